@@ -1,16 +1,20 @@
 // Drives a drag in a running game on an X server and prints what it costs:
-// the game's CPU time through a run of pointer motions that carry a card
-// over the piles, the top bar and the status bar, one motion every 10 ms as
-// a mouse reports them; then the time from a motion to the changed pixels
-// on the screen. Works at any window size and state: the table's place in
-// the window is worked out as SDL lays it out.
+// the game's CPU time and the frames it shows through a run of pointer
+// motions that carry a card over the piles, the top bar and the status bar,
+// one motion every 8 ms as a 125 Hz mouse reports them; then the time from a
+// motion to the changed pixels on the screen. Works at any window size and
+// state: the table's place in the window is worked out as SDL lays it out.
+// Frames are counted from a file that holds the game's count of returns from
+// SDL_RenderPresent (bench/drag.sh preloads a counter that writes it).
 //
-// Usage: bench_drag_probe <game pid> <window id> [steps [motions]]
+// Usage: bench_drag_probe <game pid> <window id> [steps [motions [presents file]]]
 // (bench/drag.sh starts the servers and the games and calls it).
-// Prints one line: "steps S cpu-ms C ticks T latency-median M latency-p90 P".
+// Prints one line: "steps S cpu-ms C ticks T latency-median M latency-p90 P
+// frames-per-s F" (F is 0 without a presents file).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "XProbe.h"
@@ -45,17 +49,25 @@ Point along(int i, int steps) {
     return {path[leg].x + (path[leg + 1].x - path[leg].x) * f, path[leg].y + (path[leg + 1].y - path[leg].y) * f};
 }
 
+// The game's count of presented frames, as its counter last wrote it.
+long presents(const char* file) {
+    std::ifstream in(file);
+    long count = 0;
+    return in >> count ? count : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <game pid> <window id> [steps [motions]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <game pid> <window id> [steps [motions [presents file]]]\n", argv[0]);
         return 2;
     }
     const int pid = std::atoi(argv[1]);
     game = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
     const int steps = argc > 3 ? std::max(1, std::atoi(argv[3])) : 200;
     const int motions = argc > 4 ? std::max(1, std::atoi(argv[4])) : 40;
+    const char* presentsFile = argc > 5 ? argv[5] : nullptr;
     display() = XOpenDisplay(nullptr);
     if (!display()) {
         std::fprintf(stderr, "no display\n");
@@ -85,13 +97,18 @@ int main(int argc, char** argv) {
 
     const auto cpuBefore = threadNanos(pid);
     const long ticksBefore = clockTicks(pid);
+    const long presentsBefore = presentsFile ? presents(presentsFile) : 0;
+    const auto begin = Clock::now();
     for (int i = 1; i <= steps; ++i) {
         const Point p = along(i, steps);
         moveToUnit(p.x, p.y);
-        pause(10);
+        pause(8);
     }
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     const double cpuMs = spentSeconds(cpuBefore, threadNanos(pid)) * 1000;
     const long ticks = clockTicks(pid) - ticksBefore;
+    const double framesPerSecond =
+        presentsFile ? static_cast<double>(presents(presentsFile) - presentsBefore) / seconds : 0;
 
     // Motions timed to the first change of a row through the dragged card,
     // which hangs 56 units above the pointer; the pauses between them vary
@@ -107,8 +124,8 @@ int main(int argc, char** argv) {
     }
     moveToUnit(166, 114);
     button(false);
-    std::printf("steps %d cpu-ms %.1f ticks %ld latency-median %.1f latency-p90 %.1f\n", steps, cpuMs, ticks,
-                percentile(latencies, 0.5), percentile(latencies, 0.9));
+    std::printf("steps %d cpu-ms %.1f ticks %ld latency-median %.1f latency-p90 %.1f frames-per-s %.1f\n", steps, cpuMs,
+                ticks, percentile(latencies, 0.5), percentile(latencies, 0.9), framesPerSecond);
     XCloseDisplay(display());
     return 0;
 }

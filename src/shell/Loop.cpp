@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "interaction/PointerState.h"
 #include "interaction/TableState.h"
@@ -22,22 +21,12 @@ namespace {
 // the driver queues frames ahead.
 const int quickFramesToTell = 8;
 const Uint32 workPauseMs = 8;  // after a frame step that drew
-// The share of one core that drag frames may take where presents do not
-// pace them.
-const double dragCoreShare = 0.5;
 
 // The sooner of two waits in milliseconds, where -1 is no end.
 int earliest(int a, int b) {
     if (a < 0) return b;
     if (b < 0) return a;
     return a < b ? a : b;
-}
-
-// CPU time of all the process's threads: software GL draws on several.
-double cpuMs() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -48,9 +37,9 @@ void PresentPacing::backToBack(double ms) {
     if (quickFrames >= quickFramesToTell) broken = true;
 }
 
-double PresentPacing::dragPauseMs(double frameMs, double sinceMs, double cpuMs) const {
-    const double refresh = presentsWait() ? 0.0 : refreshMs - frameMs;
-    return std::max({0.0, refresh, cpuMs / dragCoreShare - sinceMs});
+double PresentPacing::dragPauseMs(double frameMs) const {
+    if (presentsWait()) return 0;
+    return std::max(0.0, refreshMs - frameMs);
 }
 
 void runFrames() {
@@ -61,27 +50,15 @@ void runFrames() {
         pacing.refreshMs = 1000.0 / mode.refresh_rate;
     const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     Uint64 lastDragFrameEnd = 0;
-    // Since the pause after the last drag frame: everything the drag cost,
-    // frame steps that drew nothing and the event handling between included.
-    Uint64 sinceBegin = 0;
-    double sinceCpu = 0;
     while (running) {
         const Uint64 begin = SDL_GetPerformanceCounter();
-        if (!dragging) {
-            sinceBegin = begin;
-            sinceCpu = cpuMs();
-        }
         frame();
         const Uint64 end = SDL_GetPerformanceCounter();
         if (dragging && lastFrameDrew()) {
             if (lastDragFrameEnd != 0) pacing.backToBack(static_cast<double>(end - lastDragFrameEnd) / ticksPerMs);
             lastDragFrameEnd = end;
-            const double pause =
-                pacing.dragPauseMs(static_cast<double>(end - begin) / ticksPerMs,
-                                   static_cast<double>(end - sinceBegin) / ticksPerMs, cpuMs() - sinceCpu);
+            const double pause = pacing.dragPauseMs(static_cast<double>(end - begin) / ticksPerMs);
             if (pause >= 1) SDL_Delay(static_cast<Uint32>(pause));
-            sinceBegin = SDL_GetPerformanceCounter();
-            sinceCpu = cpuMs();
         } else if (lastFrameDrew()) {
             SDL_Delay(workPauseMs);
         } else {

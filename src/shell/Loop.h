@@ -22,12 +22,12 @@ struct PresentPacing {
     bool presentsWait() const { return vsync && !broken; }
     // One more drag frame drawn, ms after the drag frame before.
     void backToBack(double ms);
-    // The pause after a drag frame that took frameMs to draw and present,
-    // sinceMs after the pause that followed the drag frame before, in which
-    // time the game used cpuMs of CPU over all threads: no sooner than keeps
-    // the drag to half a core (software GL at a large size takes tens of ms
-    // of CPU a frame), and where presents do not wait, no sooner than a
-    // display refresh after the frame began. Motions meanwhile are drawn
-    // together in the next frame.
-    double dragPauseMs(double frameMs, double sinceMs, double cpuMs) const;
+    // The pause after a drag frame that took frameMs to draw and present:
+    // none where presents wait, as they pace the drag themselves; elsewhere
+    // the rest of the display refresh that began with the frame, so that a
+    // cheap drag shows no more frames than the display can, while a costly
+    // one (software GL at a large size) draws its next batch of motions as
+    // soon as this frame is out. Motions meanwhile are drawn together in the
+    // next frame.
+    double dragPauseMs(double frameMs) const;
 };
