@@ -37,11 +37,12 @@ fi
 declare -A reaches=(
     [engine]=''
     [assets]=''
+    [table]='engine/'
     [sound]='engine/ assets/'
-    [window]='engine/ assets/ interaction/Actions.h presentation/Table.h'
-    [interaction]='engine/ assets/ sound/CardAudio.h presentation/Table.h presentation/Victory.h'
-    [presentation]='engine/ assets/ sound/CardAudio.h interaction/TableState.h interaction/PointerState.h'
-    [shell]='engine/ assets/ sound/ window/ interaction/ presentation/'
+    [window]='engine/ assets/ table/ interaction/Actions.h'
+    [interaction]='engine/ assets/ table/ sound/CardAudio.h presentation/Victory.h'
+    [presentation]='engine/ assets/ table/ sound/CardAudio.h'
+    [shell]='engine/ assets/ table/ sound/ window/ interaction/ presentation/'
 )
 # A file of the include graph: a .cpp with its headers.
 node() { local name=${1%.*}; echo "${name%Testing}"; }

@@ -1,35 +1,19 @@
-// The table state and the game actions. Every change the player makes goes
-// through here so that the selection, the clock, the win and the sounds
-// stay in step with the engine.
+// The game actions. Every change the player makes goes through here so that
+// the selection, the clock, the win and the sounds stay in step with the
+// engine; the table state they change is the table's (table/TableState.h).
 #include "interaction/Actions.h"
 
 #include <algorithm>
-#include <ctime>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "interaction/ActionsTesting.h"
-#include "interaction/PointerState.h"
 #include "presentation/Victory.h"
 #include "sound/CardAudio.h"
 
-sol::Game game;
-unsigned int seed = static_cast<unsigned int>(time(nullptr));
-int selected = -1;
-int indexSelected = -1;
-bool running = true;
-bool help = false;
-bool menu = false;
-
 namespace {
-
-Uint32 startTicks = 0;  // 0: clock not started
-Uint32 winTicks = 0;    // 0: not won
-// The table's clock in SDL ticks: SDL_GetTicks, unless a test stands in a
-// clock of its own.
-Uint32 (*tableTicks)() = SDL_GetTicks;
 
 const uint32_t maxRandomAttempts = 64;
 
@@ -55,19 +39,6 @@ Uint32 tickMark() {
 
 }  // namespace
 
-Uint32 tableNow() { return tableTicks(); }
-
-Uint32 gameSeconds() {
-    if (startTicks == 0) return 0;
-    Uint32 end = winTicks != 0 ? winTicks : tableTicks();
-    return (end - startTicks) / 1000;
-}
-
-int msToNextSecond() {
-    if (startTicks == 0 || winTicks != 0) return -1;
-    return static_cast<int>(1000 - (tableTicks() - startTicks) % 1000);
-}
-
 void reset(bool same) {
     clearWinAnimation();
     if (!same) ++seed;
@@ -76,16 +47,16 @@ void reset(bool same) {
     historyPeak = 0;
     if (longGame) trimHeap();
     dropSelection();
-    startTicks = 0;
-    winTicks = 0;
+    gameClock.startTicks = 0;
+    gameClock.winTicks = 0;
 }
 
 void changed() {
     historyPeak = std::max(historyPeak, game.history.size());
-    if (game.state.started && startTicks == 0) startTicks = tickMark();
-    if (game.won() && winTicks == 0) {
-        winTicks = tickMark();
-        startWinAnimation(winTicks);
+    if (game.state.started && gameClock.startTicks == 0) gameClock.startTicks = tickMark();
+    if (game.won() && gameClock.winTicks == 0) {
+        gameClock.winTicks = tickMark();
+        startWinAnimation(gameClock.winTicks);
         dropSelection();
     }
 }
@@ -122,9 +93,9 @@ void undo() {
     clearWinAnimation();
     game.undo();
     dropSelection();
-    winTicks = 0;
+    gameClock.winTicks = 0;
     // Back at the dealt position the clock starts afresh with the next move.
-    if (!game.state.started) startTicks = 0;
+    if (!game.state.started) gameClock.startTicks = 0;
 }
 
 void switchDrawCount() {
@@ -146,12 +117,9 @@ void toggleHelp() { help = !help; }
 
 void quit() { running = false; }
 
-ClockMarks clockMarks() { return {startTicks, winTicks}; }
+ClockMarks clockMarks() { return gameClock; }
 
-void setClockMarks(ClockMarks marks) {
-    startTicks = marks.startTicks;
-    winTicks = marks.winTicks;
-}
+void setClockMarks(ClockMarks marks) { gameClock = marks; }
 
 void setTableTicks(Uint32 (*ticks)()) { tableTicks = ticks ? ticks : SDL_GetTicks; }
 
@@ -159,8 +127,7 @@ void clearTableState() {
     game = sol::Game();
     selected = -1;
     indexSelected = -1;
-    startTicks = 0;
-    winTicks = 0;
+    gameClock = {0, 0};
     historyPeak = 0;
     help = false;
     menu = false;

@@ -4,7 +4,7 @@
 // engine.
 #pragma once
 
-#include "interaction/TableState.h"
+#include "table/TableState.h"
 
 // Deals a new game from the next seed, or the same deal again when `same`.
 void reset(bool same);

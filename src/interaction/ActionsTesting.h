@@ -5,11 +5,8 @@
 
 #include <SDL.h>
 
-// The game clock's marks in table ticks.
-struct ClockMarks {
-    Uint32 startTicks;  // the first recorded action; 0: the clock has not started
-    Uint32 winTicks;    // the win; 0: not won
-};
+#include "table/TableState.h"
+
 ClockMarks clockMarks();
 void setClockMarks(ClockMarks marks);
 

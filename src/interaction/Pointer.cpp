@@ -3,23 +3,18 @@
 // and fingers arrive here alike, already in table units.
 #include "interaction/Pointer.h"
 
-#include <algorithm>
-#include <climits>
+#include <SDL.h>
 
 #include "interaction/Actions.h"
 #include "interaction/PointerTesting.h"
-#include "presentation/Table.h"
-
-bool dragging = false;
+#include "table/Table.h"
+#include "table/TableState.h"
 
 namespace {
 
 const int defaultDragGap = 25;
 
-int mx = 0, my = 0;            // last known pointer position
-int downX = 0, downY = 0;      // position of the last press
-int grabX = 0, grabY = 0;      // press that made the selection, relative to its card
-int dragGap = defaultDragGap;  // vertical distance between dragged cards
+int downX = 0, downY = 0;  // position of the last press
 
 void menuEntry(int y) {
     switch ((y - topBarHeight) / menuRowHeight) {
@@ -62,9 +57,8 @@ void pressMenu(int x, int y) {
 void pickUp(int p, int i, int x, int y) {
     selected = p;
     indexSelected = i;
-    grabX = x - (px(p) + fanOffset(p, i));
-    grabY = y - py(p, i);
-    dragGap = sol::isColumn(p) ? gap(p) : defaultDragGap;
+    drag.grab = {x - (px(p) + fanOffset(p, i)), y - py(p, i)};
+    drag.gap = sol::isColumn(p) ? gap(p) : defaultDragGap;
     SDL_CaptureMouse(SDL_TRUE);
 }
 
@@ -90,38 +84,10 @@ void pressTable(int x, int y, int clicks) {
 
 }  // namespace
 
-void hit(int x, int y, int& p, int& i) {
-    p = -1;
-    i = -1;
-    for (int d = sol::pileCount - 1; d >= 0; --d) {
-        const sol::Pile& pile = game.state.piles[d];
-        int size = static_cast<int>(pile.size());
-        int left = px(d);
-        int fan = size > 0 ? fanOffset(d, size - 1) : 0;
-        if (x < left || x >= left + CW + fan) continue;
-        if (size == 0) {
-            int y0 = py(d, 0);
-            if (y >= y0 && y <= y0 + CH - 1) {
-                p = d;
-                return;
-            }
-            continue;
-        }
-        for (int j = size - 1; j >= 0; --j) {
-            int x0 = left + fanOffset(d, j);
-            int y0 = py(d, j);
-            if (x >= x0 && x <= x0 + CW - 1 && y >= y0 && y <= y0 + CH - 1) {
-                p = d;
-                i = j;
-                return;
-            }
-        }
-    }
-}
-
 void down(int x, int y, int clicks) {
-    downX = mx = x;
-    downY = my = y;
+    downX = x;
+    downY = y;
+    drag.pointer = {x, y};
     // The help panel, the top bar, the menu and the won panel take a press
     // before the table does.
     if (help)
@@ -137,9 +103,8 @@ void down(int x, int y, int clicks) {
 }
 
 void motion(int x, int y, bool pressed) {
-    mx = x;
-    my = y;
-    if (pressed && selected >= 0 && (mx != downX || my != downY)) dragging = true;
+    drag.pointer = {x, y};
+    if (pressed && selected >= 0 && (x != downX || y != downY)) dragging = true;
 }
 
 void up(int x, int y) {
@@ -152,31 +117,17 @@ void up(int x, int y) {
     cancelDrag();
 }
 
-SDL_Point draggedPosition(int relativeIndex) {
-    // The pointer may lie anywhere an int reaches; a card that far off is
-    // off the table whether or not it is held at the end of the range.
-    auto clamped = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-    return {clamped(1LL * mx - grabX), clamped(1LL * my + 1LL * relativeIndex * dragGap - grabY)};
+PointerPlaces pointerPlaces() {
+    return {drag.pointer.x, drag.pointer.y, downX, downY, drag.grab.x, drag.grab.y, drag.gap};
 }
-
-void cancelDrag() {
-    dragging = false;
-    SDL_CaptureMouse(SDL_FALSE);
-}
-
-PointerPlaces pointerPlaces() { return {mx, my, downX, downY, grabX, grabY, dragGap}; }
 
 void resetPointer() {
     cancelDrag();
-    mx = my = downX = downY = grabX = grabY = 0;
-    dragGap = defaultDragGap;
+    downX = downY = 0;
+    drag = {{0, 0}, {0, 0}, defaultDragGap};
 }
 
 void holdDrag(SDL_Point pointer, SDL_Point grab, int gap) {
     dragging = true;
-    mx = pointer.x;
-    my = pointer.y;
-    grabX = grab.x;
-    grabY = grab.y;
-    dragGap = gap;
+    drag = {pointer, grab, gap};
 }

@@ -1,6 +1,6 @@
-// What the pointer gestures keep to themselves, for the tests that look into
-// them or lay a drag out by hand. Nothing of the program includes this but
-// Pointer.cpp.
+// The pointer's places, the press it keeps to itself and the drag it leaves
+// in the table state, for the tests that look into them or lay a drag out by
+// hand. Nothing of the program includes this but Pointer.cpp.
 #pragma once
 
 #include <SDL.h>

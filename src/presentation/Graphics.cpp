@@ -24,7 +24,7 @@
 #include "assets/Assets.h"
 #include "presentation/AtlasImage.h"
 #include "presentation/GraphicsTesting.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* frameBuffer = nullptr;
@@ -46,8 +46,7 @@ TTF_Font* font = nullptr;         // 16 points at scale 1
 TTF_Font* large = nullptr;        // 28 points at scale 1
 int fontSize = 0, largeSize = 0;  // their point sizes
 std::map<TextKey, TextImage> textImages;
-void (*frameBufferReplaced)() = nullptr;  // see onFrameBufferReplaced
-unsigned failures = 0;                    // see drawingFailures
+unsigned failures = 0;  // see drawingFailures
 
 const int fontPoints = 16;
 const int largePoints = 28;
@@ -317,12 +316,10 @@ void reduceAtlasInAdvance() {
     }
 }
 
-void onFrameBufferReplaced(void (*drop)()) { frameBufferReplaced = drop; }
-
 bool initGraphics() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The first resize always builds: the atlas, the frame buffer, the fonts.
-    return resizeGraphics();
+    return resizeGraphics() != Resize::failed;
 }
 
 void freeGraphics() {
@@ -331,7 +328,6 @@ void freeGraphics() {
     cardAtlas = nullptr;
     if (frameBuffer) SDL_DestroyTexture(frameBuffer);
     frameBuffer = nullptr;
-    if (frameBufferReplaced) frameBufferReplaced();
 }
 
 namespace {
@@ -385,9 +381,6 @@ void putInPlace(const Rebuild& next) {
         if (frameBuffer) SDL_DestroyTexture(frameBuffer);
         frameBuffer = next.buffer;
     }
-    // The trail was painted at the old resolution; it is dropped, to be
-    // repainted from its imprints at the new one.
-    if (frameBufferReplaced) frameBufferReplaced();
     bufferWidth = next.width;
     bufferHeight = next.height;
     drawingScaleX = static_cast<float>(next.width) / W;
@@ -401,19 +394,20 @@ void putInPlace(const Rebuild& next) {
 
 }  // namespace
 
-bool resizeGraphics() {
+Resize resizeGraphics() {
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return false;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return Resize::failed;
     // The frame is exactly the area it is shown in, so that it is shown one
     // to one and every row of the table is seen.
     const SDL_Point shown = shownTableSize(width, height);
-    if (frameBuffer && bufferWidth == shown.x && bufferHeight == shown.y) return true;
+    if (frameBuffer && bufferWidth == shown.x && bufferHeight == shown.y) return Resize::unchanged;
     Rebuild next;
     next.width = shown.x;
     next.height = shown.y;
-    if (!makeRebuild(next, std::min(width / static_cast<double>(W), height / static_cast<double>(H)))) return false;
+    if (!makeRebuild(next, std::min(width / static_cast<double>(W), height / static_cast<double>(H))))
+        return Resize::failed;
     putInPlace(next);
-    return true;
+    return Resize::rebuilt;
 }
 
 void handBackFreedHeap() {

@@ -41,13 +41,16 @@ void closeFonts();
 // SDL's video starts, which keeps the main thread busy a good while.
 void reduceAtlasInAdvance();
 
+// initGraphics builds for the window's size; whatever was drawn for a frame
+// buffer before (by the scene, by the victory trail) is its caller's to
+// forget, as after freeGraphics.
 bool initGraphics();
 void freeGraphics();
-bool resizeGraphics();
-// Called wherever a rebuild or freeGraphics replaces the frame buffer, once
-// the new one is in place: what others painted for the old one (the victory
-// trail) goes with it. Set at start-up.
-void onFrameBufferReplaced(void (*drop)());
+// What resizeGraphics did: the frame buffer, fonts and atlas made anew for
+// the window's output size, kept as they were, or left as they were since
+// the new ones could not be made (SDL's error says why).
+enum class Resize { failed, unchanged, rebuilt };
+Resize resizeGraphics();
 // Destroys every cached text; each is rendered again when next drawn.
 void flushTextCache();
 // Counts what could not be drawn since start-up: texts that could not be

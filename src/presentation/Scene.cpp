@@ -1,5 +1,6 @@
 // Composes one frame of the table in the off-screen frame buffer and copies
 // it to the window, drawing anew only what changed since the frame before.
+// Everything drawn comes from the frame's value (FrameInputs.h).
 #include "presentation/Scene.h"
 
 #include <algorithm>
@@ -7,14 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "interaction/PointerState.h"
-#include "interaction/TableState.h"
+#include "presentation/FrameInputs.h"
 #include "presentation/Graphics.h"
 #include "presentation/SceneCache.h"
 #include "presentation/SceneTesting.h"
-#include "presentation/Table.h"
 #include "presentation/Victory.h"
-#include "sound/CardAudio.h"
+#include "table/Table.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ const char* const lines[7] = {
     "S: Ton an/aus. Klicken zum Schliessen.",
 };
 
-bool draggingFrom(int p) { return dragging && selected == p; }
+bool draggingFrom(const TableInputs& t, int p) { return t.dragging && t.selected == p; }
 
 void emptyPlace(int p, int x, int y) {
     line(x, y, x + CW, y, darkGreen);
@@ -56,66 +55,54 @@ void emptyPlace(int p, int x, int y) {
     if (sol::isFoundation(p)) text("A", x + 30, y + 38, markGreen, true);
 }
 
-void drawWaste(int x, int y) {
-    const sol::Pile& pile = game.state.piles[sol::wastePile];
+void drawWaste(const TableInputs& t, int x, int y) {
+    const sol::Pile& pile = t.piles[sol::wastePile];
     int n = static_cast<int>(pile.size());
-    int first = std::max(0, n - game.drawCount);
-    int end = draggingFrom(sol::wastePile) ? indexSelected : n;
-    if (game.drawCount == 1 && end > 0) first = end - 1;
+    int first = std::max(0, n - t.drawCount);
+    int end = draggingFrom(t, sol::wastePile) ? t.indexSelected : n;
+    if (t.drawCount == 1 && end > 0) first = end - 1;
     for (int j = first; j < end; ++j)
-        card(pile[j], x + fanOffset(sol::wastePile, j), y, sol::isWaste(selected) && indexSelected == j);
+        card(pile[j], x + fanOffset(t.piles, t.drawCount, sol::wastePile, j), y,
+             sol::isWaste(t.selected) && t.indexSelected == j);
 }
 
-// While cards fly off, a foundation shows the card below those launched.
-int foundationTop(const sol::Pile& pile) {
-    int n = static_cast<int>(pile.size());
-    if (flyingCards.empty() || n == 0) return n - 1;
-    int suit = pile.back().suit;
-    int launched = 0;
-    for (const FlyingCard& f : flyingCards)
-        if (f.launched && f.card.suit == suit) ++launched;
-    return n - 1 - launched;
-}
-
-void drawPile(int p) {
-    const sol::Pile& pile = game.state.piles[p];
+void drawPile(const TableInputs& t, int p) {
+    const sol::Pile& pile = t.piles[p];
     int n = static_cast<int>(pile.size());
     int x = px(p);
-    int y = py(p, 0);
-    if (n == 0 || (sol::isWaste(p) && draggingFrom(p) && indexSelected == 0)) emptyPlace(p, x, y);
+    int y = py(t.piles, p, 0);
+    if (n == 0 || (sol::isWaste(p) && draggingFrom(t, p) && t.indexSelected == 0)) emptyPlace(p, x, y);
     if (sol::isStock(p)) {
         if (n > 0) card(pile.back(), x, y, false);
         return;
     }
     if (sol::isWaste(p)) {
-        drawWaste(x, y);
+        drawWaste(t, x, y);
         return;
     }
     bool foundation = sol::isFoundation(p);
-    int from = foundation ? foundationTop(pile) : 0;
+    int from = foundation ? t.foundationTops[p - sol::firstFoundation] : 0;
     int to = foundation ? from : n - 1;
     for (int j = std::max(0, from); j <= to; ++j) {
-        if (draggingFrom(p) && j >= indexSelected) continue;
-        card(pile[j], x, py(p, j), selected == p && indexSelected == j);
+        if (draggingFrom(t, p) && j >= t.indexSelected) continue;
+        card(pile[j], x, py(t.piles, p, j), t.selected == p && t.indexSelected == j);
     }
 }
 
-void drawDraggedCards() {
-    if (!dragging || selected < 0) return;
-    const sol::Pile& pile = game.state.piles[selected];
-    for (int j = std::max(0, indexSelected); j < static_cast<int>(pile.size()); ++j) {
-        SDL_Point at = draggedPosition(j - indexSelected);
-        card(pile[j], at.x, at.y, false);
-    }
+void drawDraggedCards(const FrameInputs& in) {
+    if (in.dragged.empty()) return;
+    const sol::Pile& pile = in.table.piles[in.table.selected];
+    const int from = std::max(0, in.table.indexSelected);
+    for (size_t k = 0; k < in.dragged.size(); ++k) card(pile[from + k], in.dragged[k].x, in.dragged[k].y, false);
 }
 
-void drawStatusBar() {
+void drawStatusBar(const FrameInputs& in) {
     bevel(0, statusBarTop, W, H - statusBarTop, false);
-    std::string mode = game.drawCount == 3 ? "3 Karten" : "1 Karte";
-    if (!cardAudio.enabled) mode += "   Ton aus";
+    std::string mode = in.table.drawCount == 3 ? "3 Karten" : "1 Karte";
+    if (!in.overlays.sound) mode += "   Ton aus";
     text(mode, 12, statusTextY, black, false);
-    text("Punkte: " + std::to_string(game.state.score), 460, statusTextY, black, false);
-    text("Zeit: " + std::to_string(gameSeconds()), clockX, statusTextY, black, false);
+    text("Punkte: " + std::to_string(in.overlays.score), 460, statusTextY, black, false);
+    text("Zeit: " + std::to_string(in.seconds), clockX, statusTextY, black, false);
 }
 
 void drawMenu() {
@@ -137,7 +124,7 @@ void drawPanel(bool won) {
 
 // The table under the dragged cards: the background, the top bar, the piles
 // and the victory trail.
-void drawTable() {
+void drawTable(const TableInputs& t) {
     SDL_SetRenderDrawColor(renderer, tableGreen.r, tableGreen.g, tableGreen.b, 255);
     // The clear leaves every pixel table green: no fill of the whole table
     // after it, which costs a software rasteriser a millisecond a frame.
@@ -146,16 +133,23 @@ void drawTable() {
     bevel(0, 0, W, topBarHeight, false);
     for (const BarButton& button : barButtons) text(button.label, button.labelX, barTextY, black, false);
 
-    for (int p = 0; p < sol::pileCount; ++p) drawPile(p);
+    for (int p = 0; p < sol::pileCount; ++p) drawPile(t, p);
     renderWinTrail();
 }
 
 // What the drawing order puts over the dragged cards.
-void drawOverDrag() {
-    drawStatusBar();
-    if (menu) drawMenu();
-    bool won = game.won();
-    if (help || (won && !winAnimating)) drawPanel(won);
+void drawOverDrag(const FrameInputs& in) {
+    drawStatusBar(in);
+    if (in.overlays.menu) drawMenu();
+    const bool won = in.overlays.won;
+    if (in.overlays.help || (won && !in.overlays.winAnimating)) drawPanel(won);
+}
+
+void composeWhole(SDL_Texture* target, const FrameInputs& in) {
+    drawIntoFrame(target);
+    drawTable(in.table);
+    drawDraggedCards(in);
+    drawOverDrag(in);
 }
 
 // --- Drawing anew only what changed -----------------------------------------
@@ -168,32 +162,12 @@ void drawOverDrag() {
 // calls, in the same order, over the same pixels as in a whole composition,
 // so every pixel is the one a whole composition gives.
 
-bool dragShown() { return dragging && selected >= 0; }
-
-FrameInputs frameInputs() {
-    FrameInputs in;
-    in.table.piles = sol::Game::position(game.state);
-    in.table.drawCount = game.drawCount;
-    in.table.selected = selected;
-    in.table.indexSelected = indexSelected;
-    in.table.dragging = dragging;
-    for (int f = 0; f < 4; ++f) in.table.foundationTops[f] = foundationTop(game.state.piles[f + 2]);
-    in.table.trail = winTrailVersion();
-    if (dragShown()) {
-        in.dragged[0] = draggedPosition(0);
-        in.dragged[1] = draggedPosition(1);
-    }
-    in.seconds = gameSeconds();
-    in.overlays = {game.state.score, cardAudio.enabled, menu, help, winAnimating};
-    return in;
-}
+bool dragShown(const TableInputs& t) { return t.dragging && t.selected >= 0; }
 
 // The pixels the dragged cards may touch, as drawDraggedCards places them.
-SDL_Rect draggedPixels() {
-    if (!dragShown()) return {0, 0, 0, 0};
-    const int from = std::max(0, indexSelected), to = static_cast<int>(game.state.piles[selected].size()) - 1;
-    if (to < from) return {0, 0, 0, 0};
-    const SDL_Point first = draggedPosition(from - indexSelected), last = draggedPosition(to - indexSelected);
+SDL_Rect draggedPixels(const FrameInputs& in) {
+    if (in.dragged.empty()) return {0, 0, 0, 0};
+    const SDL_Point first = in.dragged.front(), last = in.dragged.back();
     const double top = std::min(first.y, last.y);
     return framePixels(first.x, top, CW, std::abs(static_cast<double>(last.y) - first.y) + CH);
 }
@@ -215,12 +189,22 @@ SDL_Rect clockPixels() {
 
 // The scene drawn again within `area` of the frame buffer, over the table
 // layer copied there.
-void redrawOverTableLayer(const SDL_Rect& area) {
+void redrawOverTableLayer(const FrameInputs& in, const SDL_Rect& area) {
     if (area.w <= 0 || area.h <= 0) return;
     clipFrame(&area);
     copyTableLayer(area);
-    drawDraggedCards();
-    drawOverDrag();
+    drawDraggedCards(in);
+    drawOverDrag(in);
+    clipFrame(nullptr);
+}
+
+// The scene drawn again within `area` of the frame buffer, over what it
+// holds: only where nothing under the overlays changed.
+void redrawOverlays(const FrameInputs& in, const SDL_Rect& area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    drawIntoFrame(frameBuffer);
+    clipFrame(&area);
+    drawOverDrag(in);
     clipFrame(nullptr);
 }
 
@@ -230,67 +214,64 @@ void redrawOverTableLayer(const SDL_Rect& area) {
 bool composeTableLayer(const TableInputs& table) {
     const unsigned failures = drawingFailures();
     if (!drawIntoTableLayer()) return false;
-    drawTable();
+    drawTable(table);
     if (drawingFailures() == failures) tableLayerComposed(table);
     return true;
 }
 
-void composeFrame() {
-    const FrameInputs now = frameInputs();
+// Draws what differs between the picture the frame buffer holds and `now`:
+// nothing when nothing does.
+void composeFrame(const FrameInputs& now) {
     const FrameInputs* was = composedFrame();
     const bool sameUnder = was && was->table == now.table && was->overlays == now.overlays;
-    const SDL_Rect dragged = draggedPixels();
+    const SDL_Rect dragged = draggedPixels(now);
     const unsigned failures = drawingFailures();
-    if (dragShown() && (tableLayerHolds(now.table) || composeTableLayer(now.table))) {
+    if (dragShown(now.table) && (tableLayerHolds(now.table) || composeTableLayer(now.table))) {
         drawIntoFrame(frameBuffer);
         if (!sameUnder) {
-            redrawOverTableLayer(frameArea());
+            redrawOverTableLayer(now, frameArea());
         } else {
             if (!sameDragPlaces(*was, now)) {
-                redrawOverTableLayer(composedDrag());
-                redrawOverTableLayer(dragged);
+                redrawOverTableLayer(now, composedDrag());
+                redrawOverTableLayer(now, dragged);
             }
-            if (was->seconds != now.seconds) redrawOverTableLayer(clockPixels());
+            if (was->seconds != now.seconds) redrawOverTableLayer(now, clockPixels());
         }
     } else {
         releaseTableLayer();
-        const bool sameButClock = sameUnder && sameDragPlaces(*was, now);
-        if (sameButClock && was->seconds == now.seconds) return;
-        if (sameButClock) {
-            drawIntoFrame(frameBuffer);
-            const SDL_Rect clock = clockPixels();
-            clipFrame(&clock);
-            drawOverDrag();
-            clipFrame(nullptr);
-        } else {
-            composeWhole(frameBuffer);
-        }
+        if (!sameUnder || !sameDragPlaces(*was, now))
+            composeWhole(frameBuffer, now);
+        else if (was->seconds != now.seconds)
+            redrawOverlays(now, clockPixels());
     }
+    // A picture that lacks something is drawn again as a whole.
     if (drawingFailures() == failures)
         frameComposed(now, dragged);
     else
-        frameUnknown();
+        dropDrawnFrames();
 }
 
 }  // namespace
 
+bool fitFrameBuffer() {
+    const Resize resized = resizeGraphics();
+    // The victory trail and the scene's frames were drawn at the old size.
+    if (resized == Resize::rebuilt) dropDrawnFrames();
+    return resized != Resize::failed;
+}
+
 void render() {
-    if (!resizeGraphics()) {
+    if (!fitFrameBuffer()) {
         SDL_Log("Resize graphics: %s", SDL_GetError());
         return;
     }
-    composeFrame();
+    composeFrame(gatherFrame());
     showFrameBuffer();
     SDL_RenderPresent(renderer);
     handBackFreedHeap();
 }
 
-void composeWhole(SDL_Texture* target) {
-    drawIntoFrame(target);
-    drawTable();
-    drawDraggedCards();
-    drawOverDrag();
-}
+void composeWhole(SDL_Texture* target) { composeWhole(target, gatherFrame()); }
 
 void dropDrawnFrames() {
     dropWinTrail();

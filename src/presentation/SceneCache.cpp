@@ -10,12 +10,10 @@
 
 namespace {
 
-// The picture in the frame buffer: its inputs, the dragged cards' pixels,
-// and which texture it was drawn into.
+// The picture in the frame buffer: its inputs and the dragged cards' pixels.
 bool frameKnown = false;
 FrameInputs frameHeld;
 SDL_Rect dragHeld = {0, 0, 0, 0};
-SDL_Texture* frameTexture = nullptr;
 
 // The table under a drag, at the frame buffer's size.
 SDL_Texture* tableLayer = nullptr;
@@ -24,35 +22,15 @@ TableInputs layerHeld;
 
 }  // namespace
 
-bool operator==(const TableInputs& a, const TableInputs& b) {
-    return a.piles == b.piles && a.drawCount == b.drawCount && a.selected == b.selected &&
-           a.indexSelected == b.indexSelected && a.dragging == b.dragging &&
-           std::equal(a.foundationTops, a.foundationTops + 4, b.foundationTops) && a.trail == b.trail;
-}
-
-bool operator==(const OverlayInputs& a, const OverlayInputs& b) {
-    return a.score == b.score && a.sound == b.sound && a.menu == b.menu && a.help == b.help &&
-           a.winAnimating == b.winAnimating;
-}
-
-bool sameDragPlaces(const FrameInputs& a, const FrameInputs& b) {
-    for (int k = 0; k < 2; ++k)
-        if (a.dragged[k].x != b.dragged[k].x || a.dragged[k].y != b.dragged[k].y) return false;
-    return true;
-}
-
-const FrameInputs* composedFrame() { return frameKnown && frameTexture == frameBuffer ? &frameHeld : nullptr; }
+const FrameInputs* composedFrame() { return frameKnown ? &frameHeld : nullptr; }
 
 SDL_Rect composedDrag() { return dragHeld; }
 
 void frameComposed(const FrameInputs& inputs, const SDL_Rect& dragged) {
     frameHeld = inputs;
     dragHeld = dragged;
-    frameTexture = frameBuffer;
     frameKnown = true;
 }
-
-void frameUnknown() { frameKnown = false; }
 
 bool drawIntoTableLayer() {
     if (!tableLayer) {
@@ -86,7 +64,7 @@ void releaseTableLayer() {
 }
 
 void forgetComposedFrames() {
-    frameUnknown();
+    frameKnown = false;
     releaseTableLayer();
 }
 

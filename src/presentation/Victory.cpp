@@ -8,9 +8,9 @@
 #include <random>
 #include <utility>
 
-#include "interaction/TableState.h"
+#include "table/TableState.h"
 #include "presentation/Graphics.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "presentation/VictoryTesting.h"
 
 std::vector<FlyingCard> flyingCards;

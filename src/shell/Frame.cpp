@@ -11,7 +11,7 @@
 #include "interaction/Actions.h"
 #include "interaction/Pointer.h"
 #include "presentation/Scene.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "sound/CardAudio.h"
 #include "window/Window.h"

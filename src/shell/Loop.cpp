@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-#include "interaction/PointerState.h"
-#include "interaction/TableState.h"
+#include "table/TableState.h"
 #include "presentation/Graphics.h"
 #include "shell/Frame.h"
 #include "sound/CardAudio.h"

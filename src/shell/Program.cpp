@@ -12,7 +12,7 @@
 #include <string>
 
 #include "interaction/Actions.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "shell/Frame.h"
 #include "shell/Loop.h"
 #include "shell/SelfTest.h"

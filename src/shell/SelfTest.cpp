@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "interaction/TableState.h"
+#include "table/TableState.h"
 #include "shell/Frame.h"
 
 namespace {

@@ -62,9 +62,6 @@ Start startUp(bool needsScreen, bool sound, SDL_Point firstSize, bool (*stopped)
     SDL_ShowWindow(window);
     setWindowAspectHint();
     if (!goOn(openFonts())) return end;
-    // The victory trail and the scene's layers are drawn at the frame
-    // buffer's size.
-    onFrameBufferReplaced(dropDrawnFrames);
     const bool graphics = initGraphics();
     if (!goOn(graphics)) {
         if (end == Start::failed) SDL_Log("Graphics: %s", SDL_GetError());
@@ -80,6 +77,7 @@ Start startUp(bool needsScreen, bool sound, SDL_Point firstSize, bool (*stopped)
 void shutDown() {
     const bool audioClosed = cardAudio.close();
     freeGraphics();
+    dropDrawnFrames();
     closeFonts();
     destroyRenderer();
     destroyWindow();

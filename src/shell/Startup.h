@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "presentation/Table.h"
+#include "table/Table.h"
 
 enum class Start {
     ready,

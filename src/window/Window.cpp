@@ -5,7 +5,7 @@
 
 #include "assets/Assets.h"
 #include "interaction/Actions.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "window/Placement.h"
 #include "window/WindowFit.h"
 #include "window/WindowSystem.h"

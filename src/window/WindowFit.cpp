@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "presentation/Table.h"
+#include "table/Table.h"
 
 namespace {
 

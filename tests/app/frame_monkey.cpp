@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "interaction/Actions.h"
-#include "interaction/PointerState.h"
-#include "presentation/Table.h"
+#include "table/TableState.h"
+#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "shell/Frame.h"
 #include "support/EventQueue.h"

@@ -12,7 +12,7 @@
 #include "interaction/ActionsTesting.h"
 #include "interaction/Pointer.h"
 #include "interaction/PointerTesting.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "presentation/VictoryTesting.h"
 #include "shell/Frame.h"

@@ -49,7 +49,7 @@ TEST_F(Surface, FrameBufferFontsAndScaleFollowTheOutputSize) {
         ASSERT_EQ(0, SDL_GetRendererOutputSize(renderer, &w, &h));
         ASSERT_EQ(c.outputWidth, w);
         ASSERT_EQ(c.outputHeight, h);
-        ASSERT_TRUE(resizeGraphics()) << SDL_GetError();
+        ASSERT_NE(Resize::failed, resizeGraphics()) << SDL_GetError();
         EXPECT_EQ(c.bufferWidth, frameArea().w);
         EXPECT_EQ(c.bufferHeight, frameArea().h);
         int tw = 0, th = 0;
@@ -95,6 +95,7 @@ TEST_F(Surface, AFrameInALargerTargetIsTheFrameInOneOfItsOwnSize) {
     setAtlasPicture({card_atlas_bmp, card_atlas_bmp_size});
     freeGraphics();
     ASSERT_TRUE(initGraphics()) << SDL_GetError();
+    dropDrawnFrames();
     game.deal(42, 64);
     std::vector<WinStamp> imprints;
     for (int y = -60; y < H; y += 110)
@@ -104,7 +105,7 @@ TEST_F(Surface, AFrameInALargerTargetIsTheFrameInOneOfItsOwnSize) {
     const int sizes[][2] = {{570, 650}, {777, 665}, {1140, 975}, {1233, 1055}, {500, 428}, {1052, 900}, {333, 290}};
     for (const auto& size : sizes) {
         SDL_SetWindowSize(window, size[0], size[1]);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         const int bufferWidth = frameArea().w, bufferHeight = frameArea().h;
         SCOPED_TRACE(std::to_string(bufferWidth) + "x" + std::to_string(bufferHeight));
         int tw = 0, th = 0;
@@ -130,6 +131,7 @@ TEST_F(Surface, AFrameInALargerTargetIsTheFrameInOneOfItsOwnSize) {
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_Texture* const inSeries = frameBuffer;
         frameBuffer = ownFrame;
+        dropDrawnFrames();
         paintWinTrailInto(ownTrail);
         render();
         const Pixels inOwn = readPixels(frameBuffer);
@@ -148,13 +150,14 @@ TEST_F(Surface, AFrameInALargerTargetIsTheFrameInOneOfItsOwnSize) {
     freeGraphics();
     SDL_SetWindowSize(window, 760, 650);
     ASSERT_TRUE(initGraphics());
+    dropDrawnFrames();
 }
 
 TEST_F(Surface, RebuildFlushesTextsAndDropsTheTrailButAnUnchangedSizeKeepsAll) {
     text("Spiel", 12, 6, black, false);
     SDL_Texture* buffer = frameBuffer;
     TTF_Font* normal = textFont(false);
-    ASSERT_TRUE(resizeGraphics());
+    ASSERT_EQ(Resize::unchanged, resizeGraphics());
     EXPECT_EQ(buffer, frameBuffer);
     EXPECT_EQ(normal, textFont(false));
     EXPECT_EQ(1u, cachedTexts().size());
@@ -166,7 +169,7 @@ TEST_F(Surface, RebuildFlushesTextsAndDropsTheTrailButAnUnchangedSizeKeepsAll) {
     ASSERT_NE(nullptr, winFlight().winTrail);
     ASSERT_EQ(1u, winFlight().paintedWinStamps);
     SDL_SetWindowSize(window, 1520, 1300);
-    ASSERT_TRUE(resizeGraphics());
+    ASSERT_TRUE(fitFrameBuffer());
     EXPECT_TRUE(cachedTexts().empty());
     EXPECT_EQ(nullptr, winFlight().winTrail);
     EXPECT_EQ(0u, winFlight().paintedWinStamps);
@@ -182,7 +185,7 @@ TEST_F(Surface, FailedRebuildChangesNothing) {
     TTF_Font* big = textFont(true);
     // Twice the largest texture: the new frame buffer cannot be made.
     SDL_SetWindowSize(window, info.max_texture_width * 2, info.max_texture_height * 2);
-    EXPECT_FALSE(resizeGraphics());
+    EXPECT_EQ(Resize::failed, resizeGraphics());
     EXPECT_EQ(buffer, frameBuffer);
     EXPECT_EQ(normal, textFont(false));
     EXPECT_EQ(big, textFont(true));
@@ -225,7 +228,7 @@ TEST_F(Surface, TextCacheIsKeyedByStringColourAndFontAndFlushedWholePast256) {
 TEST_F(Surface, TextLandsPixelForPixelAtEveryScale) {
     for (int scale = 1; scale <= 2; ++scale) {
         SDL_SetWindowSize(window, 760 * scale, 650 * scale);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         SDL_SetRenderTarget(renderer, frameBuffer);
         SDL_RenderSetScale(renderer, drawingScale().x, drawingScale().y);
         fill(0, 0, W, H, {0, 128, 0, 255});
@@ -271,7 +274,7 @@ TEST_F(Surface, CardsAreTheAtlasCellsAveragedAtScaleOneAndCopiedAtScaleTwo) {
     ASSERT_TRUE(useAtlas(bmp)) << SDL_GetError();
     for (int scale = 1; scale <= 2; ++scale) {
         SDL_SetWindowSize(window, 760 * scale, 650 * scale);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         SDL_SetRenderTarget(renderer, frameBuffer);
         SDL_RenderSetScale(renderer, drawingScale().x, drawingScale().y);
         card({0, 1, true}, 10, 40, false);
@@ -304,6 +307,7 @@ TEST_F(Surface, CardsAreTheAtlasCellsAveragedAtScaleOneAndCopiedAtScaleTwo) {
     freeGraphics();
     SDL_SetWindowSize(window, 760, 650);
     ASSERT_TRUE(initGraphics());
+    dropDrawnFrames();
 }
 
 TEST_F(Surface, AnAtlasThatIsNoCardPictureFailsTheGraphics) {
@@ -318,6 +322,7 @@ TEST_F(Surface, AnAtlasThatIsNoCardPictureFailsTheGraphics) {
     setAtlasPicture(previous);
     freeGraphics();
     ASSERT_TRUE(initGraphics());
+    dropDrawnFrames();
 }
 
 TEST_F(Surface, BevelCoversExactlyItsRectangleWithLightAndDarkEdges) {

@@ -25,7 +25,7 @@
 #include "interaction/Pointer.h"
 #include "presentation/Graphics.h"
 #include "presentation/Scene.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "support/Headless.h"
 #include "support/Pixels.h"
@@ -120,7 +120,7 @@ TEST(PlayDeal, CertificateAsPointerGesturesWinsTheDeal) {
 
     if (const char* dir = std::getenv("ZARN_PLAY_REFERENCE")) {
         ASSERT_TRUE(startHeadless()) << SDL_GetError();
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         ASSERT_EQ(frameArea().w, W);
         ASSERT_EQ(frameArea().h, H);
         sol::State won = game.state;

@@ -347,7 +347,7 @@ TEST_F(Scene, TrailNeverCoversABarAtAnyScale) {
                             {1365, 1168}, {500, 428},  {1052, 900}, {1920, 1080}, {761, 700}};
     for (const auto& size : sizes) {
         SDL_SetWindowSize(window, size[0], size[1]);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         const int bufferWidth = frameArea().w, bufferHeight = frameArea().h;
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ", buffer " +
                      std::to_string(bufferWidth) + "x" + std::to_string(bufferHeight));
@@ -460,7 +460,7 @@ TEST_F(Scene, EveryOutlineIsUnbrokenAtEveryWindowSize) {
 
     for (const auto& size : sizes) {
         SDL_SetWindowSize(window, size[0], size[1]);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         for (bool overlays : {false, true}) {
             clearTable();

@@ -26,6 +26,7 @@ protected:
         setAtlasPicture({card_atlas_bmp, card_atlas_bmp_size});
         freeGraphics();
         ASSERT_TRUE(initGraphics()) << SDL_GetError();
+        dropDrawnFrames();
     }
     void TearDown() override {
         setAtlasPicture(previous);
@@ -133,7 +134,7 @@ TEST_F(Reuse, EveryDragFrameIsTheWholeComposition) {
     };
     for (const auto& size : sizes) {
         SDL_SetWindowSize(window, size[0], size[1]);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         const SDL_Rect area = frameArea();
         Reference reference;
         for (const DragCase& drag : drags) {
@@ -175,7 +176,7 @@ TEST_F(Reuse, EveryDragFrameIsTheWholeComposition) {
 TEST_F(Reuse, TheClocksSecondAloneIsTheWholeComposition) {
     for (const auto& size : sizes) {
         SDL_SetWindowSize(window, size[0], size[1]);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         Reference reference;
         clearTable();

@@ -26,7 +26,7 @@ namespace {
 void setOutput(int width, int height) {
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetWindowSize(window, width, height);
-    ASSERT_TRUE(resizeGraphics()) << SDL_GetError();
+    ASSERT_TRUE(fitFrameBuffer()) << SDL_GetError();
     ASSERT_EQ(frameArea().w, width) << "the output did not take the size";
     ASSERT_EQ(frameArea().h, height);
 }

@@ -21,7 +21,7 @@
 #include "engine/Solitaire.h"
 #include "interaction/Actions.h"
 #include "interaction/Pointer.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "shell/Frame.h"
 #include "shell/Startup.h"
 #include "sound/CardAudio.h"

@@ -11,6 +11,7 @@
 #include "engine/Solitaire.h"
 #include "presentation/Graphics.h"
 #include "presentation/GraphicsTesting.h"
+#include "presentation/Scene.h"
 #include "support/Pixels.h"
 
 // The colour atlas's card back.
@@ -37,7 +38,9 @@ inline std::vector<unsigned char> encodeBmp(SDL_Surface* s) {
 inline bool useAtlas(const std::vector<unsigned char>& bmp) {
     setAtlasPicture({bmp.data(), static_cast<unsigned int>(bmp.size())});
     freeGraphics();
-    return initGraphics();
+    if (!initGraphics()) return false;
+    dropDrawnFrames();
+    return true;
 }
 
 // Rebuilds the graphics from the colour atlas: a flat colour per cell.

@@ -12,8 +12,7 @@
 #include <string>
 
 #include "interaction/ActionsTesting.h"
-#include "interaction/PointerState.h"
-#include "interaction/TableState.h"
+#include "table/TableState.h"
 #include "support/Invariants.h"
 
 namespace checks {

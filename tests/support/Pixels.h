@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "presentation/Graphics.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "presentation/VictoryTesting.h"
 #include "window/Window.h"
 

@@ -9,7 +9,7 @@
 #include "interaction/Pointer.h"
 #include "presentation/Graphics.h"
 #include "presentation/Scene.h"
-#include "presentation/Table.h"
+#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "sound/CardAudio.h"
 #include "support/Cards.h"
@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(nullptr, renderer);
         SDL_SetWindowSize(window, 760, 650);
-        ASSERT_TRUE(resizeGraphics());
+        ASSERT_TRUE(fitFrameBuffer());
         ASSERT_EQ(760, frameArea().w);
         flushTextCache();
         // A test before may have drawn into the frame buffer itself.
