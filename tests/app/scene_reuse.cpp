@@ -2,10 +2,12 @@
 // composition: a drag carried over the piles, both bars and off the table,
 // across the clock's seconds and under the menu and the panels, and the
 // clock's second alone, at table-shaped and fractional sizes with the real
-// card pictures; and those frames do leave the rest of the picture alone.
+// card pictures; and those frames do leave the rest of the picture alone,
+// until what was drawn is forgotten.
 #include "assets/Assets.h"
 #include "presentation/GraphicsTesting.h"
 #include "presentation/SceneTesting.h"
+#include "shell/Frame.h"
 #include "support/Replay.h"
 #include "support/SceneFixture.h"
 #include "support/Tables.h"
@@ -305,6 +307,49 @@ TEST_F(Reuse, OnlyWhatChangedIsDrawn) {
     EXPECT_EQ(mark, f.at(701, 41)) << "the clock's second drew beyond the clock";
     const std::string clock = "Zeit: " + std::to_string(gameSeconds());
     EXPECT_EQ(1u, cachedTexts().count(TextKey(clock, 0, 0, 0, false))) << "the new second was not drawn";
+}
+
+// A frame buffer rebuilt in the same texture, and render targets the
+// renderer reports lost, leave a picture the scene must not build on: the
+// next frame is the whole composition, over a mark the frame before kept.
+TEST_F(Reuse, WhatIsForgottenIsDrawnWhole) {
+    struct Forget {
+        const char* what;
+        std::function<void()> forget;
+    };
+    const Forget forgets[] = {
+        // Both sizes take the same target of the series: the rebuild keeps
+        // the texture, and only its report tells the scene.
+        {"a rebuild in the same texture", [] { SDL_SetWindowSize(window, 1000, 855); }},
+        {"the targets lost",
+         [] {
+             SDL_Event e = {};
+             e.type = SDL_RENDER_TARGETS_RESET;
+             SDL_PushEvent(&e);
+             frame();
+         }},
+    };
+    const SDL_Color markColour = {255, 0, 255, 255};
+    const Rgb mark = {255, 0, 255};
+    for (const Forget& f : forgets) {
+        SCOPED_TRACE(f.what);
+        SDL_SetWindowSize(window, 800, 684);
+        ASSERT_TRUE(fitFrameBuffer());
+        Reference reference;
+        clearTable();
+        halfPlayed();
+        render();
+        SDL_SetRenderTarget(renderer, frameBuffer);
+        SDL_RenderSetScale(renderer, 1, 1);
+        fill(700, 40, 4, 4, markColour);
+        SDL_SetRenderTarget(renderer, nullptr);
+        render();
+        ASSERT_EQ(mark, readPixels(frameBuffer).at(701, 41)) << "a frame without a change drew";
+        SDL_Texture* const texture = frameBuffer;
+        f.forget();
+        ASSERT_EQ(texture, frameBuffer) << "the frame buffer was made anew: nothing to forget";
+        EXPECT_EQ(0, differsFromWhole(reference, f.what));
+    }
 }
 
 }  // namespace
