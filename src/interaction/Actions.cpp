@@ -47,8 +47,7 @@ void reset(bool same) {
     historyPeak = 0;
     if (longGame) trimHeap();
     dropSelection();
-    gameClock.startTicks = 0;
-    gameClock.winTicks = 0;
+    gameClock = {0, 0};
 }
 
 void changed() {

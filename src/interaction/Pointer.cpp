@@ -1,4 +1,4 @@
-// Pointer gestures: the hit test, the top bar and the game menu, selection,
+// Pointer gestures: the top bar and the game menu, selection,
 // click-to-move, drag and drop and the double-click to a foundation. Mouse
 // and fingers arrive here alike, already in table units.
 #include "interaction/Pointer.h"

@@ -8,10 +8,10 @@
 #include <random>
 #include <utility>
 
-#include "table/TableState.h"
 #include "presentation/Graphics.h"
-#include "table/Table.h"
 #include "presentation/VictoryTesting.h"
+#include "table/Table.h"
+#include "table/TableState.h"
 
 std::vector<FlyingCard> flyingCards;
 bool winAnimating = false;

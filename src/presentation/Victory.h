@@ -1,8 +1,9 @@
 // The victory animation: the flight of the 52 cards and its painted trail.
 // All of its state is written here (Victory.cpp), through the calls below:
 // the game actions start and clear it, the frame loop advances it, Escape
-// clears it and a new frame buffer drops the trail; the scene reads the cards
-// in flight and paints the trail, the frame loop reads whether it runs. The
+// clears it and the scene drops the trail with whatever else it forgets; the
+// frame's value (FrameInputs.h) gathers the cards in flight, the scene
+// paints the trail, the frame loop reads whether it runs. The
 // rest of its state, the imprints, the steps and the trail, it keeps to
 // itself (tests look in through VictoryTesting.h).
 #pragma once

@@ -11,9 +11,9 @@
 #include "interaction/Actions.h"
 #include "interaction/Pointer.h"
 #include "presentation/Scene.h"
-#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "sound/CardAudio.h"
+#include "table/Table.h"
 #include "window/Window.h"
 
 namespace {

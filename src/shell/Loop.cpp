@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "table/TableState.h"
 #include "presentation/Graphics.h"
 #include "shell/Frame.h"
 #include "sound/CardAudio.h"
+#include "table/TableState.h"
 #include "window/Window.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "interaction/Actions.h"
-#include "table/Table.h"
 #include "shell/Frame.h"
 #include "shell/Loop.h"
 #include "shell/SelfTest.h"
 #include "shell/Signals.h"
 #include "shell/Startup.h"
+#include "table/Table.h"
 #include "window/Window.h"
 
 namespace {

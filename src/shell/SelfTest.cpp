@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "table/TableState.h"
 #include "shell/Frame.h"
+#include "table/TableState.h"
 
 namespace {
 

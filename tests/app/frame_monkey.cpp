@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "interaction/Actions.h"
-#include "table/TableState.h"
-#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "shell/Frame.h"
 #include "support/EventQueue.h"
@@ -24,6 +22,8 @@
 #include "support/Pointer.h"
 #include "support/Replay.h"
 #include "support/ValidTable.h"
+#include "table/Table.h"
+#include "table/TableState.h"
 
 namespace {
 

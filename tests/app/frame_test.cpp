@@ -12,7 +12,6 @@
 #include "interaction/ActionsTesting.h"
 #include "interaction/Pointer.h"
 #include "interaction/PointerTesting.h"
-#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "presentation/VictoryTesting.h"
 #include "shell/Frame.h"
@@ -25,6 +24,7 @@
 #include "support/Pointer.h"
 #include "support/TableState.h"
 #include "support/Tables.h"
+#include "table/Table.h"
 
 namespace {
 

@@ -25,13 +25,13 @@
 #include "interaction/Pointer.h"
 #include "presentation/Graphics.h"
 #include "presentation/Scene.h"
-#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "support/Headless.h"
 #include "support/Pixels.h"
 #include "support/Pointer.h"
 #include "support/Replay.h"
 #include "support/TableState.h"
+#include "table/Table.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "interaction/ActionsTesting.h"
 #include "interaction/Pointer.h"
 #include "interaction/PointerTesting.h"
-#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "support/Cards.h"
 #include "support/Pointer.h"
 #include "support/TableState.h"
 #include "support/Tables.h"
 #include "support/ValidTable.h"
+#include "table/Table.h"
 
 namespace {
 

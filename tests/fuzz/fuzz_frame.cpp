@@ -21,7 +21,6 @@
 #include "engine/Solitaire.h"
 #include "interaction/Actions.h"
 #include "interaction/Pointer.h"
-#include "table/Table.h"
 #include "shell/Frame.h"
 #include "shell/Startup.h"
 #include "sound/CardAudio.h"
@@ -30,6 +29,7 @@
 #include "support/Headless.h"
 #include "support/Replay.h"
 #include "support/TableState.h"
+#include "table/Table.h"
 #include "window/Window.h"
 
 // SDL keeps allocations for the life of the process.

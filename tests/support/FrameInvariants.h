@@ -12,8 +12,8 @@
 #include <string>
 
 #include "interaction/ActionsTesting.h"
-#include "table/TableState.h"
 #include "support/Invariants.h"
+#include "table/TableState.h"
 
 namespace checks {
 

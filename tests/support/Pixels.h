@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "presentation/Graphics.h"
-#include "table/Table.h"
 #include "presentation/VictoryTesting.h"
+#include "table/Table.h"
 #include "window/Window.h"
 
 // A colour as the tests compare it: red, green and blue, 0 to 255 each.

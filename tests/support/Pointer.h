@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "table/TableState.h"
 #include "table/Table.h"
+#include "table/TableState.h"
 
 // A point inside card i of pile p that no card above it covers.
 inline int cardX(int p) { return px(p) + 40; }

@@ -9,7 +9,6 @@
 #include "interaction/Pointer.h"
 #include "presentation/Graphics.h"
 #include "presentation/Scene.h"
-#include "table/Table.h"
 #include "presentation/Victory.h"
 #include "sound/CardAudio.h"
 #include "support/Cards.h"
@@ -17,6 +16,7 @@
 #include "support/Headless.h"
 #include "support/Pixels.h"
 #include "support/TableState.h"
+#include "table/Table.h"
 
 const Rgb tableGreen = {0, 128, 0};
 const Rgb darkGreen = {0, 64, 0};
