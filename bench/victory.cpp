@@ -57,7 +57,7 @@ int main() {
     size_t lateStamps = 0;
     for (int run = 0; run < flights; ++run) {
         seed = 20240601 + run;
-        startWinAnimation(1);
+        startWinAnimation(1, seed, game.state.piles);
         Uint32 tick = 1;
         render();
         while (winAnimating) {

@@ -55,7 +55,7 @@ void changed() {
     if (game.state.started && gameClock.startTicks == 0) gameClock.startTicks = tickMark();
     if (game.won() && gameClock.winTicks == 0) {
         gameClock.winTicks = tickMark();
-        startWinAnimation(gameClock.winTicks);
+        startWinAnimation(gameClock.winTicks, seed, game.state.piles);
         dropSelection();
     }
 }

@@ -11,7 +11,6 @@
 #include "presentation/Graphics.h"
 #include "presentation/VictoryTesting.h"
 #include "table/Table.h"
-#include "table/TableState.h"
 
 std::vector<FlyingCard> flyingCards;
 bool winAnimating = false;
@@ -51,23 +50,23 @@ void clearWinAnimation() {
     dropWinTrail();
 }
 
-void startWinAnimation(Uint32 now) {
+void startWinAnimation(Uint32 now, unsigned int flightSeed, const Piles& piles) {
     clearWinAnimation();
     winAnimating = true;
     winLastTick = now;
     // Its own generator, so the deal's sequence stays untouched.
-    std::mt19937 random(seed ^ 0x57494Eu);
+    std::mt19937 random(flightSeed ^ 0x57494Eu);
     flyingCards.reserve(52);
     for (int rank = 13; rank >= 1; --rank) {
         for (int f = 0; f < 4; ++f) {
             const int foundation = sol::firstFoundation + f;
-            const sol::Pile& pile = game.state.piles[foundation];
+            const sol::Pile& pile = piles[foundation];
             FlyingCard c;
             // A won table has every rank in place; the guard only keeps a
             // misuse on a partial table from reading past a pile's end.
             c.card = static_cast<size_t>(rank) <= pile.size() ? pile[rank - 1] : sol::Card{f, rank, true};
             c.x = static_cast<float>(px(foundation));
-            c.y = static_cast<float>(py(foundation, 0));
+            c.y = static_cast<float>(py(piles, foundation, 0));
             const Uint32 speedDraw = random();
             const Uint32 directionDraw = random();
             const Uint32 riseDraw = random();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Solitaire.h"
+#include "table/Table.h"
 
 struct FlyingCard {
     sol::Card card;
@@ -32,7 +33,9 @@ extern std::vector<FlyingCard> flyingCards;
 extern bool winAnimating;
 
 void clearWinAnimation();
-void startWinAnimation(Uint32 now);
+// The cards of the foundations of `piles` take off from `now`, on courses
+// drawn from `flightSeed` (the deal's).
+void startWinAnimation(Uint32 now, unsigned int flightSeed, const Piles& piles);
 void advanceWinAnimation(Uint32 now);
 // Paints new imprints into the trail and lays it over the current render
 // target, the frame buffer or a layer of the frame, which it leaves current.

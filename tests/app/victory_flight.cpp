@@ -77,7 +77,7 @@ struct Arcs {
 void flyAll(unsigned int flightSeed, Uint32 frameMs) {
     game.state = wonTable();
     seed = flightSeed;
-    startWinAnimation(0);
+    startWinAnimation(0, seed, game.state.piles);
     for (Uint32 now = frameMs; winAnimating && now < 60000; now += frameMs) advanceWinAnimation(now);
     ASSERT_FALSE(winAnimating);
 }
@@ -91,7 +91,7 @@ TEST_F(Flight, KingsFirstFromTheirFoundationsThrownUpAndSidewaysByTheSeedAlone) 
     const std::array<int, 4> suits = {2, 0, 3, 1};
     game.state = wonTable(suits);
     seed = 1234567;
-    startWinAnimation(1000);
+    startWinAnimation(1000, seed, game.state.piles);
     ASSERT_EQ(flyingCards.size(), 52u);
     EXPECT_TRUE(winAnimating);
     EXPECT_EQ(winFlight().winLastTick, 1000u);
@@ -119,7 +119,7 @@ TEST_F(Flight, KingsFirstFromTheirFoundationsThrownUpAndSidewaysByTheSeedAlone) 
     // Again, after a flight was under way: the same list, from scratch.
     std::vector<FlyingCard> first = flyingCards;
     advanceWinAnimation(1200);
-    startWinAnimation(9000);
+    startWinAnimation(9000, seed, game.state.piles);
     EXPECT_TRUE(sameFlight(first, flyingCards));
     EXPECT_EQ(winFlight().winStep, 0u);
     EXPECT_TRUE(winImprints().empty());
@@ -128,7 +128,7 @@ TEST_F(Flight, KingsFirstFromTheirFoundationsThrownUpAndSidewaysByTheSeedAlone) 
     // cards follow their foundations.
     const std::array<int, 4> other = {3, 1, 0, 2};
     game.state = wonTable(other);
-    startWinAnimation(1000);
+    startWinAnimation(1000, seed, game.state.piles);
     for (int k = 0; k < 52; ++k) {
         EXPECT_EQ(flyingCards[k].card.suit, other[k % 4]);
         EXPECT_EQ(flyingCards[k].vx, first[k].vx);
@@ -136,7 +136,7 @@ TEST_F(Flight, KingsFirstFromTheirFoundationsThrownUpAndSidewaysByTheSeedAlone) 
     }
 
     seed = 1234568;
-    startWinAnimation(1000);
+    startWinAnimation(1000, seed, game.state.piles);
     int differing = 0;
     for (int k = 0; k < 52; ++k) differing += flyingCards[k].vx != first[k].vx;
     EXPECT_GT(differing, 40);
@@ -145,7 +145,7 @@ TEST_F(Flight, KingsFirstFromTheirFoundationsThrownUpAndSidewaysByTheSeedAlone) 
 TEST_F(Flight, CardsTakeOffEveryTenStepsAndPrintOnEvenSteps) {
     game.state = wonTable();
     seed = 42;
-    startWinAnimation(100);
+    startWinAnimation(100, seed, game.state.piles);
     const FlyingCard king = flyingCards[0];
 
     // Frames one millisecond apart: the remainder carries, one step at a time.
@@ -200,7 +200,7 @@ TEST_F(Flight, AStallAdvancesAQuarterSecondAtMost) {
     };
     game.state = wonTable();
     for (const Case& c : cases) {
-        startWinAnimation(c.start);
+        startWinAnimation(c.start, seed, game.state.piles);
         advanceWinAnimation(c.later);
         SCOPED_TRACE(c.later);
         EXPECT_NEAR(winFlight().winStep * dt + winFlight().winRemainder, 0.25f, 1e-5f);
@@ -276,7 +276,7 @@ TEST_F(Flight, EdgesOfTheTable) {
 TEST_F(Flight, AWholeFlightLeavesAtTheSidesAndEnds) {
     game.state = wonTable();
     seed = 7;
-    startWinAnimation(0);
+    startWinAnimation(0, seed, game.state.piles);
     Uint32 now = 0, lastLaunch = 0;
     std::array<Arcs, 52> arcs;
     int bounced = 0;

@@ -54,7 +54,7 @@ int pixelsOverTheBars(const Pixels& trail) {
 template <typename F>
 void fly(Uint32 frameMs, Uint32 midwayStep, F midway) {
     game.state = wonTable();
-    startWinAnimation(1);
+    startWinAnimation(1, seed, game.state.piles);
     Uint32 now = 1;
     bool done = false;
     for (int i = 0; i < 10000 && winAnimating; ++i) {
