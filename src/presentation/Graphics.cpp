@@ -258,17 +258,23 @@ void flushTextCache() {
     textImages.clear();
 }
 
-bool createRenderer(SDL_Window* window) {
+bool createRenderer(SDL_Window* window, const char* (*acceleratedFault)(SDL_Window*)) {
     renderer = SDL_CreateRenderer(window, -1,
                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const char* fault = acceleratedFault ? acceleratedFault(window) : nullptr;
+    if (fault && renderer) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
     if (!renderer) {
         // The second attempt's error would replace the first's.
-        const std::string accelerated = SDL_GetError();
+        const std::string accelerated = fault ? fault : SDL_GetError();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
             SDL_Log("Renderer: accelerated: %s; software: %s", accelerated.c_str(), SDL_GetError());
             return false;
         }
+        if (fault) SDL_Log("Renderer: accelerated: %s; the software renderer in its place", fault);
     }
     SDL_RendererInfo rendererInfo;
     SDL_zero(rendererInfo);

@@ -12,7 +12,13 @@
 void catchSignals();
 // A stop signal has come.
 bool stopAsked();
+// From now on a stop ends the process within stopBoundSeconds with status
+// 0, whatever the program then waits on (a display server that does not
+// answer): SIGALRM, set by the first stop, ends it from its handler.
+void boundStops();
+const unsigned int stopBoundSeconds = 3;
 // From now until stopForwarding, a stop signal is a quit event too. SDL's
-// events must be up all that time.
+// events must be up all that time. The thread that forwards them is
+// detached: an exit() meanwhile (from a library) finds no thread to join.
 void forwardStops();
 void stopForwarding();
