@@ -48,6 +48,7 @@ int fontSize = 0, largeSize = 0;  // their point sizes
 std::map<TextKey, TextImage> textImages;
 void (*frameBufferReplaced)() = nullptr;  // see onFrameBufferReplaced
 unsigned failures = 0;                    // see drawingFailures
+long long frameBufferLimit = 0;           // see limitFrameBuffers
 
 const int fontPoints = 16;
 const int largePoints = 28;
@@ -187,6 +188,11 @@ bool isTargetFor(SDL_Texture* texture, int width, int height) {
 }
 
 SDL_Texture* createFrameBuffer(int width, int height) {
+    const SDL_Point size = targetSize(width, height);
+    if (frameBufferLimit > 0 && static_cast<long long>(size.x) * size.y > frameBufferLimit) {
+        SDL_OutOfMemory();
+        return nullptr;
+    }
     SDL_Texture* buffer = createTarget(width, height);
     if (!buffer) return nullptr;
     // The frame is the fitted area's own pixel size, so its copy to the
@@ -530,6 +536,8 @@ void card(sol::Card c, int x, int y, bool sel) {
 const std::map<TextKey, TextImage>& cachedTexts() { return textImages; }
 
 TTF_Font* textFont(bool big) { return big ? large : font; }
+
+void limitFrameBuffers(long long pixels) { frameBufferLimit = pixels; }
 
 AtlasPicture atlasPicture() { return {cardAtlasData, cardAtlasSize}; }
 

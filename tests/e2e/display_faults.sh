@@ -75,6 +75,7 @@ once() {
                 DISPLAY=$on xdotool key --window "$id" F1
                 ;;
             freeze)
+                # shellcheck disable=SC2154  # new_xvfb sets it
                 kill -STOP "$frozen_pid"
                 kill -TERM "$game"
                 ;;
@@ -113,6 +114,7 @@ row_line() {
 # judges it; PATTERN, if not empty, must match a line of the log; PLAYS is
 # yes or no. A verdict file v.log, where the command names one, must hold
 # the verdict after status 0 and be absent otherwise.
+# shellcheck disable=SC2154  # failures is checks.bash's
 case_() {
     local name=$1 want=$2 pattern=$3 want_plays=$4 on=$5 action=$6 before=$failures
     shift 6
