@@ -12,7 +12,7 @@
 # Usage: display_faults.sh <zarn binary> <build dir> [other zarn binary]
 set -u
 zarn=$(realpath "$1")
-fault=$(realpath "$2")/tests/e2e_fault_exit.so
+fault=$(realpath "$2")/tests/e2e_faults.so
 other=""
 [ -n "${3:-}" ] && other=$(realpath "$3")
 # shellcheck source=lib/xserver.bash
@@ -47,7 +47,9 @@ utf8_title="UTF8_STRING $(printf 'Zarn - Solitär' | od -An -tx1 -v | xargs prin
 # replaced by BINARY, in a fresh directory $dir, on DISPLAY; sets rc, err
 # and plays (yes, no, or what went wrong). Once the window shows and answers
 # a key, ACTION: term (SIGTERM), close (another client destroys the window),
-# exit (a preloaded library calls exit(1)), freeze (the display server
+# exit (a preloaded library calls exit(1)), xerror (a preloaded library has
+# the server refuse a request at each present, for two keys, and the game
+# answers two more; then SIGTERM), freeze (the display server
 # stopped, then SIGTERM), titles (the window's titles read, then SIGTERM); or
 # none, for a start that shows no window.
 once() {
@@ -56,7 +58,7 @@ once() {
     for word in "$@"; do command+=("${word/#ZARN/$binary}"); done
     dir="$work/run$((++runs))"
     mkdir -p "$dir"
-    (cd "$dir" && DISPLAY=$on FAULT_EXIT_FILE="$dir/exit-now" exec "${command[@]}" >"$dir.out" 2>"$dir.err") &
+    (cd "$dir" && DISPLAY=$on FAULT_EXIT_FILE="$dir/exit-now" FAULT_X_ERROR_FILE="$dir/x-error-now" exec "${command[@]}" >"$dir.out" 2>"$dir.err") &
     game=$!
     plays=no
     titles=""
@@ -73,6 +75,13 @@ once() {
             exit)
                 touch "$dir/exit-now"
                 DISPLAY=$on xdotool key --window "$id" F1
+                ;;
+            xerror)
+                touch "$dir/x-error-now"
+                DISPLAY=$on answers "$id" || plays="no answer after the errors"
+                rm "$dir/x-error-now"
+                DISPLAY=$on answers "$id" || plays="no answer after the errors"
+                kill -TERM "$game"
                 ;;
             freeze)
                 # shellcheck disable=SC2154  # new_xvfb sets it
@@ -110,6 +119,12 @@ row_line() {
     echo "${line:0:90}"
 }
 
+# The end of each title as read: "ä" is 0xe4 in Latin-1, 0xc3, 0xa4 in UTF-8.
+titles_shown() {
+    local legacy=${titles%% / *} utf8=${titles##* / }
+    echo "WM_NAME ${legacy%% *} ...${legacy: -16}; _NET_WM_NAME ${utf8%% *} ...${utf8: -16}"
+}
+
 # case NAME STATUS PATTERN PLAYS DISPLAY ACTION COMMAND...: runs the case and
 # judges it; PATTERN, if not empty, must match a line of the log; PLAYS is
 # yes or no. A verdict file v.log, where the command names one, must hold
@@ -124,6 +139,7 @@ case_() {
         once "$other" "$on" "$action" "$@"
         local other_row
         other_row=$(printf '%4s | %-3s | %s' "$rc" "${plays:0:3}" "$(row_line "$pattern")")
+        [ -n "$titles" ] && other_row="$other_row$(titles_shown)"
     fi
     once "$zarn" "$on" "$action" "$@"
     [ "$rc" = "$want" ] || fail "$name: exit $rc, expected $want; log: $err"
@@ -133,6 +149,9 @@ case_() {
     grep -Eqi 'sanitizer|segmentation|core dumped|terminate called|X Error of failed request' <<<"$err" &&
         fail "$name: crashed or ended by Xlib: $err"
     [ "$plays" = "$want_plays" ] || fail "$name: plays: $plays, expected $want_plays"
+    if [ "$action" = xerror ] && [ "$(grep -c 'X error' <<<"$err")" != 1 ]; then
+        fail "$name: the errors not said once: $err"
+    fi
     if [ "$wants_log" = yes ]; then
         if [ "$want" = 0 ]; then
             printf 'Zarn Test mode: passed\n' | cmp -s - "$dir/v.log" || fail "$name: no verdict in v.log"
@@ -146,6 +165,7 @@ case_() {
     [ "$failures" -eq "$before" ] && ok "$name"
     local row
     row=$(printf '%4s | %-3s | %s' "$rc" "${plays:0:3}" "$(row_line "$pattern")")
+    [ -n "$titles" ] && row="$row$(titles_shown)"
     if [ -n "$other" ]; then
         rows+=("$(printf '%s\n    before: %s\n    after:  %s' "$name" "$other_row" "$row")")
     else
@@ -169,6 +189,8 @@ case_ "the game, its titles read" 0 "" yes "$DISPLAY" titles "${the_game[@]}"
 case_ "another program destroys the window (xdotool windowclose)" 1 \
     "^INFO: Window: another program destroyed the game's window$" yes "$DISPLAY" close "${the_game[@]}"
 case_ "exit(1) from a library during play" 1 "" yes "$DISPLAY" exit env LD_PRELOAD="$fault" "${the_game[@]}"
+case_ "X errors a library's requests raise during play" 0 "^INFO: Window: X error BadPixmap .*; the game goes on$" \
+    yes "$DISPLAY" xerror env LD_PRELOAD="$fault" "${the_game[@]}"
 
 # --- GL that cannot start: the software renderer ----------------------------------
 case_ "GL drivers missing (LIBGL_DRIVERS_PATH=/nonexistent)" 0 "" yes "$DISPLAY" term \
