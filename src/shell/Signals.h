@@ -3,7 +3,8 @@
 // log line and not the game; SIGINT, SIGTERM and SIGHUP ask the game to stop.
 // A stop sets a flag that start-up looks at after every step; once the game
 // runs, a thread of this file also puts it on SDL's event queue as a quit
-// event, which wakes the loop however long it rests.
+// event, which wakes the loop however long it rests. SIGALRM, which the game
+// sets on a stop, ends what the stop did not end in time.
 #pragma once
 
 // SIGPIPE ignored; the stop signals caught (but one that whoever started the
