@@ -1,7 +1,7 @@
 // The window system behind SDL: the X11 window manager's state of the
 // window, the client area's real place, the monitors, the desktop's scale,
-// the screen's changes; Wayland's compositor that places windows itself;
-// a connection either ends.
+// the screen's changes, the X errors and the legacy title; Wayland's
+// compositor that places windows itself; a connection either ends.
 #include "window/WindowSystem.h"
 
 #include <unistd.h>

@@ -1,10 +1,11 @@
 // What the window system behind SDL tells and allows beyond SDL's own calls:
 // on X11, the window manager's state of the window, the real place and size
 // of its client area, the monitors, the desktop's scale, the aspect hint,
-// and changes of the screen and its work area; under Wayland, that the
-// compositor places and sizes windows itself; on both, a connection the
-// display server ended. Read by the window model (Window.cpp); nothing here
-// keeps state of the game's.
+// changes of the screen and its work area, the errors the X server reports
+// and the legacy title; under Wayland, that the compositor places and sizes
+// windows itself; on both, a connection the display server ended. Read by
+// the window model (Window.cpp) and start-up; nothing here keeps state of
+// the game's.
 #pragma once
 
 #include <SDL.h>
