@@ -46,7 +46,8 @@ TTF_Font* font = nullptr;         // 16 points at scale 1
 TTF_Font* large = nullptr;        // 28 points at scale 1
 int fontSize = 0, largeSize = 0;  // their point sizes
 std::map<TextKey, TextImage> textImages;
-unsigned failures = 0;  // see drawingFailures
+unsigned failures = 0;           // see drawingFailures
+long long frameBufferLimit = 0;  // see limitFrameBuffers
 
 const int fontPoints = 16;
 const int largePoints = 28;
@@ -186,6 +187,11 @@ bool isTargetFor(SDL_Texture* texture, int width, int height) {
 }
 
 SDL_Texture* createFrameBuffer(int width, int height) {
+    const SDL_Point size = targetSize(width, height);
+    if (frameBufferLimit > 0 && static_cast<long long>(size.x) * size.y > frameBufferLimit) {
+        SDL_OutOfMemory();
+        return nullptr;
+    }
     SDL_Texture* buffer = createTarget(width, height);
     if (!buffer) return nullptr;
     // The frame is the fitted area's own pixel size, so its copy to the
@@ -257,17 +263,23 @@ void flushTextCache() {
     textImages.clear();
 }
 
-bool createRenderer(SDL_Window* window) {
+bool createRenderer(SDL_Window* window, const char* (*acceleratedFault)(SDL_Window*)) {
     renderer = SDL_CreateRenderer(window, -1,
                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const char* fault = acceleratedFault ? acceleratedFault(window) : nullptr;
+    if (fault && renderer) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
     if (!renderer) {
         // The second attempt's error would replace the first's.
-        const std::string accelerated = SDL_GetError();
+        const std::string accelerated = fault ? fault : SDL_GetError();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
             SDL_Log("Renderer: accelerated: %s; software: %s", accelerated.c_str(), SDL_GetError());
             return false;
         }
+        if (fault) SDL_Log("Renderer: accelerated: %s; the software renderer in its place", fault);
     }
     SDL_RendererInfo rendererInfo;
     SDL_zero(rendererInfo);
@@ -518,6 +530,8 @@ void card(sol::Card c, int x, int y, bool sel) {
 const std::map<TextKey, TextImage>& cachedTexts() { return textImages; }
 
 TTF_Font* textFont(bool big) { return big ? large : font; }
+
+void limitFrameBuffers(long long pixels) { frameBufferLimit = pixels; }
 
 AtlasPicture atlasPicture() { return {cardAtlasData, cardAtlasSize}; }
 

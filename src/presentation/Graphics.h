@@ -25,8 +25,10 @@ extern SDL_Texture* frameBuffer;
 // Makes the renderer of `window`: accelerated with vsync and render targets,
 // or else SDL's software renderer; with the table's logical size. False,
 // with both attempts' errors on one line of the log, when neither can be
-// made.
-bool createRenderer(SDL_Window* window);
+// made. `acceleratedFault`, when given, is asked once the accelerated
+// attempt is over: a text fails the attempt, even one that made a renderer
+// (the window system's errors meanwhile), and is said on the log.
+bool createRenderer(SDL_Window* window, const char* (*acceleratedFault)(SDL_Window*) = nullptr);
 void destroyRenderer();
 // The renderer presents in step with the display's refresh, as far as SDL
 // knows.

@@ -33,3 +33,7 @@ struct AtlasPicture {
 };
 AtlasPicture atlasPicture();
 void setAtlasPicture(AtlasPicture picture);
+
+// Frame buffers of a target larger than `pixels` cannot be made, as when
+// memory runs out (0: no limit).
+void limitFrameBuffers(long long pixels);

@@ -261,10 +261,20 @@ bool fitFrameBuffer() {
 }
 
 void render() {
-    if (!fitFrameBuffer()) {
-        SDL_Log("Resize graphics: %s", SDL_GetError());
-        return;
+    // A rebuild that failed (out of memory) is tried again, and said, once
+    // the output has another size; meanwhile the frame stays at the size it
+    // has, whole, shown over the area of the new one.
+    static SDL_Point failedAt = {0, 0};
+    SDL_Point output = {0, 0};
+    SDL_GetRendererOutputSize(renderer, &output.x, &output.y);
+    if (output.x != failedAt.x || output.y != failedAt.y) {
+        failedAt = {0, 0};
+        if (!fitFrameBuffer()) {
+            SDL_Log("Resize graphics: %s", SDL_GetError());
+            failedAt = output;
+        }
     }
+    if (!frameBuffer) return;
     composeFrame(gatherFrame());
     showFrameBuffer();
     SDL_RenderPresent(renderer);
@@ -296,6 +306,12 @@ void showFrameBuffer() {
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    SDL_RenderCopy(renderer, frameBuffer, &whole, &whole);
+    // A frame left at another size by a rebuild that failed is stretched
+    // over the area, where SDL maps the pointer.
+    SDL_Rect shown;
+    SDL_RenderGetViewport(renderer, &shown);
+    const bool same = shown.w == whole.w && shown.h == whole.h;
+    const SDL_Rect to = same ? whole : SDL_Rect{0, 0, shown.w, shown.h};
+    SDL_RenderCopy(renderer, frameBuffer, &whole, &to);
     SDL_RenderSetScale(renderer, scaleX, scaleY);
 }

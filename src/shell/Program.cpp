@@ -65,7 +65,9 @@ int runZarn(int argc, char** argv) {
     }
 
     // The self-test runs to its verdict, stop signal or not; the game ends
-    // on one, during start-up before it draws a frame.
+    // on one, during start-up before it draws a frame, and within a bound
+    // whatever it waits on.
+    if (!test) boundStops();
     const Start start = startUp(!test, true, {W, H}, test ? nullptr : stopAsked);
     if (start == Start::failed) return 1;
     int result = 0;

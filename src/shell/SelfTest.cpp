@@ -146,11 +146,15 @@ bool writeDeploymentLog(const char* path, const char* text) {
         SDL_Log("Log file: %s: %s", path, std::strerror(errno));
         return false;
     }
-    if (exists && !S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) return false;
-        return writeInPlace(target, text, length);
-    }
-    return replaceFile(target, text, length);
+    bool written = false;
+    if (exists && S_ISDIR(info.st_mode))
+        errno = EISDIR;
+    else if (exists && !S_ISREG(info.st_mode))
+        written = writeInPlace(target, text, length);
+    else
+        written = replaceFile(target, text, length);
+    if (!written) SDL_Log("Log file: %s: %s", path, std::strerror(errno));
+    return written;
 }
 
 int runSelfTest(const std::string& logPath) {

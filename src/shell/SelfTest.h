@@ -13,5 +13,6 @@ int runSelfTest(const std::string& logPath);
 // Writes text as the whole content of path; true only when every byte landed
 // and the file closed cleanly. A failed write leaves no partial text and
 // removes nothing but the scratch file it made itself. A path that cannot be
-// resolved (a loop of links) is refused with a line on the log.
+// resolved (a loop of links) is refused. Every failure is said in a line on
+// the log, with the system's reason.
 bool writeDeploymentLog(const char* path, const char* text);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <semaphore.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -16,18 +17,32 @@ namespace {
 // Set by the handler, which may run on any thread: lock-free atomics only.
 std::atomic<bool> stopSignalled{false};
 std::atomic<bool> forwarding{false};
+std::atomic<bool> bounded{false};
+std::atomic<bool> boundSet{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler needs a lock-free flag");
 // Posted by the handler while forwarding; sem_post is safe in a handler. Never
 // destroyed: a handler on another thread may still post to it.
 sem_t stopPosted;
-std::thread forwarder;
+// Posted by the forwarding thread as it ends: it runs detached.
+sem_t forwarderEnded;
+bool forwarderRuns = false;
+
+// The first stop sets the bound; later ones do not put it off.
+void setBound() {
+    if (bounded && !boundSet.exchange(true)) alarm(stopBoundSeconds);
+}
 
 void onStop(int) {
     const int saved = errno;
     stopSignalled = true;
+    setBound();
     if (forwarding) sem_post(&stopPosted);
     errno = saved;
 }
+
+// The stop's bound has passed: the program still waits on something that
+// does not come. Nothing of a session is kept, so nothing is lost.
+void onBound(int) { _exit(0); }
 
 void forwardEach() {
     for (;;) {
@@ -40,6 +55,7 @@ void forwardEach() {
     }
     // SDL keeps its error text per thread, and frees it only for its own.
     SDL_TLSCleanup();
+    sem_post(&forwarderEnded);
 }
 
 }  // namespace
@@ -63,6 +79,11 @@ void catchSignals() {
         sigaction(s, &stop, nullptr);
         sigaddset(&caught, s);
     }
+    struct sigaction bound = {};
+    bound.sa_handler = onBound;
+    sigemptyset(&bound.sa_mask);
+    sigaction(SIGALRM, &bound, nullptr);
+    sigaddset(&caught, SIGALRM);
     pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
     // SDL would leave handlers it finds in place anyway; said outright.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -70,23 +91,32 @@ void catchSignals() {
 
 bool stopAsked() { return stopSignalled; }
 
+void boundStops() {
+    bounded = true;
+    // A stop that came before.
+    if (stopSignalled) setBound();
+}
+
 void forwardStops() {
-    if (forwarder.joinable()) return;
+    if (forwarderRuns) return;
     sem_init(&stopPosted, 0, 0);
+    sem_init(&forwarderEnded, 0, 0);
     try {
-        forwarder = std::thread(forwardEach);
+        std::thread(forwardEach).detach();
     } catch (const std::system_error& e) {
         SDL_Log("Signals: %s", e.what());
         return;
     }
+    forwarderRuns = true;
     // A stop from here on is posted; one before it the caller finds in
     // stopAsked, which it asks after this.
     forwarding = true;
 }
 
 void stopForwarding() {
-    if (!forwarder.joinable()) return;
+    if (!forwarderRuns) return;
     forwarding = false;
     sem_post(&stopPosted);
-    forwarder.join();
+    while (sem_wait(&forwarderEnded) != 0) continue;  // interrupted
+    forwarderRuns = false;
 }

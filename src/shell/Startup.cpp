@@ -32,7 +32,12 @@ Start startUp(bool needsScreen, bool sound, SDL_Point firstSize, bool (*stopped)
     SDL_SetHint("SDL_TOUCH_MOUSE_EVENTS", "0");
     SDL_SetHint("SDL_MOUSE_TOUCH_EVENTS", "0");
     prepareWindowSystem();
-    const bool answers = displayAnswers(displayPatienceMs);
+    const DisplayProbe probe = probeDisplay(displayPatienceMs);
+    if (!goOn(probe != DisplayProbe::noScreen)) {
+        if (end == Start::failed) SDL_Log("Window: the display %s has no such screen", SDL_getenv("DISPLAY"));
+        return end;
+    }
+    const bool answers = probe == DisplayProbe::answers;
     // The self-test needs no screen; the game cannot do without one.
     if (!goOn(answers || !needsScreen)) {
         if (end == Start::failed) SDL_Log("Window: the display %s does not answer", SDL_getenv("DISPLAY"));
@@ -44,24 +49,40 @@ Start startUp(bool needsScreen, bool sound, SDL_Point firstSize, bool (*stopped)
         // bus would, where no bus runs yet, and hang on it.
         unsetenv("DISPLAY");
     }
-    if (!goOn(SDL_Init(SDL_INIT_VIDEO) == 0)) return end;
+    // GL that cannot start may raise X errors from SDL's video on, up to the
+    // accelerated renderer's attempt, which they then fail: the software
+    // renderer takes its place, whatever errors the failed attempt leaves.
+    beginWindowSystemTrial();
+    if (!goOn(SDL_Init(SDL_INIT_VIDEO) == 0)) {
+        if (end == Start::failed) SDL_Log("Window: no video driver: %s", SDL_GetError());
+        return end;
+    }
     if (needsScreen && !videoDriverShowsWindows()) {
         SDL_Log("Window: no display to show the game on (video driver %s)", SDL_GetCurrentVideoDriver());
         return Start::failed;
     }
-    if (!goOn(TTF_Init() == 0)) return end;
+    if (!goOn(TTF_Init() == 0)) {
+        if (end == Start::failed) SDL_Log("Fonts: %s", TTF_GetError());
+        return end;
+    }
     if (!goOn(createWindow(firstSize))) return end;
     // SDL makes the window anew for a GL renderer: made while the window is
     // still hidden, the window that is shown is the one that stays, with the
     // place and size fitted to it (a window shown first would flash, and
     // come back at the place it was created).
-    if (!goOn(createRenderer(window))) return end;
+    const bool rendered = createRenderer(window, windowSystemTrialError);
+    endWindowSystemTrial(window);
+    if (!goOn(rendered)) return end;
     watchWindowSystem(window);
+    setLegacyTitle(window);
     setWindowAspectHint();
     fitWindowToField();
     SDL_ShowWindow(window);
     setWindowAspectHint();
-    if (!goOn(openFonts())) return end;
+    if (!goOn(openFonts())) {
+        if (end == Start::failed) SDL_Log("Fonts: %s", TTF_GetError());
+        return end;
+    }
     const bool graphics = initGraphics();
     if (!goOn(graphics)) {
         if (end == Start::failed) SDL_Log("Graphics: %s", SDL_GetError());
@@ -75,6 +96,7 @@ Start startUp(bool needsScreen, bool sound, SDL_Point firstSize, bool (*stopped)
 }
 
 void shutDown() {
+    unwatchWindowSystem();
     const bool audioClosed = cardAudio.close();
     freeGraphics();
     dropDrawnFrames();

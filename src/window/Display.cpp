@@ -19,6 +19,7 @@ struct Probe {
     std::mutex lock;
     std::condition_variable done;
     bool finished = false;
+    bool screenKnown = false;
 };
 
 // SDL opens an X display only when no other driver was asked for.
@@ -31,27 +32,34 @@ bool sdlWouldOpenX11() {
 
 }  // namespace
 
-bool displayAnswers(unsigned int timeoutMs) {
-    if (!sdlWouldOpenX11()) return true;
+DisplayProbe probeDisplay(unsigned int timeoutMs) {
+    if (!sdlWouldOpenX11()) return DisplayProbe::answers;
     // A display that never answers blocks XOpenDisplay without end, so the
     // probe runs on a thread of its own that is left behind if it hangs.
     auto probe = std::make_shared<Probe>();
     std::thread opener([probe] {
         XInitThreads();
-        if (Display* display = XOpenDisplay(nullptr)) XCloseDisplay(display);
+        bool screenKnown = true;
+        if (Display* display = XOpenDisplay(nullptr)) {
+            screenKnown = DefaultScreen(display) >= 0 && DefaultScreen(display) < ScreenCount(display);
+            XCloseDisplay(display);
+        }
         std::lock_guard<std::mutex> hold(probe->lock);
+        probe->screenKnown = screenKnown;
         probe->finished = true;
         probe->done.notify_one();
     });
     std::unique_lock<std::mutex> hold(probe->lock);
     const bool answered =
         probe->done.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return probe->finished; });
+    const bool screenKnown = probe->screenKnown;
     hold.unlock();
     if (answered)
         opener.join();
     else
         opener.detach();
-    return answered;
+    if (!answered) return DisplayProbe::silent;
+    return screenKnown ? DisplayProbe::answers : DisplayProbe::noScreen;
 }
 
 bool videoDriverShowsWindows() {

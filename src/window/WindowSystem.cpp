@@ -1,15 +1,20 @@
 // The window system behind SDL: the X11 window manager's state of the
 // window, the client area's real place, the monitors, the desktop's scale,
-// the screen's changes; Wayland's compositor that places windows itself;
-// a connection either ends.
+// the screen's changes, the X errors and the legacy title; Wayland's
+// compositor that places windows itself; a connection either ends.
 #include "window/WindowSystem.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <wayland-client-core.h>
@@ -85,6 +90,43 @@ int SDLCALL connectionEnded(Display*) {
     _exit(1);
 }
 
+// What the X error handler keeps. It runs on whichever thread made the
+// request, with no lock of Xlib's held.
+std::atomic<Window> watchedWindow{0};
+std::mutex errorsLock;
+bool inTrial = false;
+std::string trialError;                        // the first error of the trial
+std::vector<std::pair<int, int>> loggedKinds;  // error and request codes
+
+std::string describe(Display* display, const XErrorEvent& e) {
+    char text[160] = "";
+    XGetErrorText(display, e.error_code, text, sizeof text);
+    char line[256];
+    std::snprintf(line, sizeof line, "X error %s, request %d.%d", text, e.request_code, e.minor_code);
+    return line;
+}
+
+// Xlib's own handler would end the program on any error, also one a request
+// of a library's raises without harm. The handler may make no request.
+int SDLCALL errorRaised(Display* display, XErrorEvent* e) {
+    const Window own = watchedWindow;
+    if (own != 0 && e->resourceid == own && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+        // Nothing can be drawn any more, and nothing of the session saved.
+        SDL_Log("%s", windowGoneMessage);
+        _exit(1);
+    }
+    std::lock_guard<std::mutex> hold(errorsLock);
+    if (inTrial) {
+        if (trialError.empty()) trialError = describe(display, *e);
+        return 0;
+    }
+    const std::pair<int, int> kind(e->error_code, e->request_code);
+    if (std::find(loggedKinds.begin(), loggedKinds.end(), kind) != loggedKinds.end()) return 0;
+    loggedKinds.push_back(kind);
+    SDL_Log("Window: %s; the game goes on", describe(display, *e).c_str());
+    return 0;
+}
+
 // The server's monitors: RandR 1.5's, which include monitors set on parts
 // of one output, or else Xinerama's screens. Empty when neither tells.
 std::vector<SDL_Rect> monitors(const X11Window& x) {
@@ -118,8 +160,13 @@ long long distanceTo(const SDL_Rect& r, SDL_Point p) {
 }  // namespace
 
 const char* const connectionLostMessage = "Window: the display server ended the connection";
+const char* const windowGoneMessage = "Window: another program destroyed the game's window";
 
 void prepareWindowSystem() {
+    // Xlib wants this first of all its calls in a program of threads; the
+    // display probe makes requests on one of its own.
+    XInitThreads();
+    XSetErrorHandler(errorRaised);
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
     // The click that gives the window the focus acts as any other: SDL drops
     // one that comes within 10 ms of the focus, which on X11 a click to
@@ -287,9 +334,35 @@ void keepAspectHint(SDL_Window* window, int width, int height) {
     XFlush(x.display);
 }
 
+void beginWindowSystemTrial() {
+    std::lock_guard<std::mutex> hold(errorsLock);
+    inTrial = true;
+    trialError.clear();
+}
+
+const char* windowSystemTrialError(SDL_Window* window) {
+    // Errors come back after the request that raised them, maybe long after.
+    X11Window x;
+    if (x11Window(window, x)) XSync(x.display, False);
+    std::lock_guard<std::mutex> hold(errorsLock);
+    static std::string said;
+    said = trialError;
+    trialError.clear();
+    return said.empty() ? nullptr : said.c_str();
+}
+
+void endWindowSystemTrial(SDL_Window* window) {
+    X11Window x;
+    if (x11Window(window, x)) XSync(x.display, False);
+    std::lock_guard<std::mutex> hold(errorsLock);
+    inTrial = false;
+    trialError.clear();
+}
+
 void watchWindowSystem(SDL_Window* window) {
     X11Window x;
     if (!x11Window(window, x)) return;
+    watchedWindow = x.window;
     const Window root = DefaultRootWindow(x.display);
     workAreaAtom = XInternAtom(x.display, "_NET_WORKAREA", False);
     windowStateAtom = XInternAtom(x.display, "_NET_WM_STATE", False);
@@ -302,5 +375,40 @@ void watchWindowSystem(SDL_Window* window) {
     long mask = 0;
     if (XGetWindowAttributes(x.display, root, &attributes)) mask = attributes.your_event_mask;
     XSelectInput(x.display, root, mask | StructureNotifyMask | PropertyChangeMask);
+    XFlush(x.display);
+}
+
+void unwatchWindowSystem() { watchedWindow = 0; }
+
+void setLegacyTitle(SDL_Window* window) {
+    X11Window x;
+    if (!x11Window(window, x)) return;
+    // UTF-8 to Latin-1: a character beyond it becomes '?'.
+    std::string latin1;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(SDL_GetWindowTitle(window));
+    while (*at) {
+        const unsigned char lead = *at++;
+        if (lead < 0x80) {
+            latin1 += static_cast<char>(lead);
+            continue;
+        }
+        Uint32 code = 0;
+        int more = 0;
+        if (lead >= 0xC0 && lead < 0xE0) {
+            code = lead & 0x1F;
+            more = 1;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            code = lead & 0x0F;
+            more = 2;
+        } else if (lead >= 0xF0 && lead < 0xF8) {
+            code = lead & 0x07;
+            more = 3;
+        }
+        int taken = 0;
+        for (; taken < more && (*at & 0xC0) == 0x80; ++taken) code = (code << 6) | (*at++ & 0x3F);
+        latin1 += more > 0 && taken == more && code <= 0xFF ? static_cast<char>(code) : '?';
+    }
+    XChangeProperty(x.display, x.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
     XFlush(x.display);
 }

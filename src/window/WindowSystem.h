@@ -1,10 +1,11 @@
 // What the window system behind SDL tells and allows beyond SDL's own calls:
 // on X11, the window manager's state of the window, the real place and size
 // of its client area, the monitors, the desktop's scale, the aspect hint,
-// and changes of the screen and its work area; under Wayland, that the
-// compositor places and sizes windows itself; on both, a connection the
-// display server ended. Read by the window model (Window.cpp); nothing here
-// keeps state of the game's.
+// changes of the screen and its work area, the errors the X server reports
+// and the legacy title; under Wayland, that the compositor places and sizes
+// windows itself; on both, a connection the display server ended. Read by
+// the window model (Window.cpp) and start-up; nothing here keeps state of
+// the game's.
 #pragma once
 
 #include <SDL.h>
@@ -13,8 +14,24 @@
 // even where the compositor would decorate it itself: only there does SDL
 // hold back a size the game asks for while the compositor owns the size (a
 // tile), and keep to the compositor's. The click that gives the window the
-// focus is taken as any other click.
+// focus is taken as any other click. Before the first X request, the
+// program's own X error handler is in place: an error on the game's window,
+// which another program destroyed, is logged with windowGoneMessage and
+// ends the program with status 1; any other error is logged once by its
+// kind, and the game goes on.
 void prepareWindowSystem();
+
+// X11: from now until endWindowSystemTrial, the window system's errors are
+// held, not logged, for attempts that may fail with them (an accelerated
+// renderer, and the software one after it).
+void beginWindowSystemTrial();
+// Once the server has answered every request sent: the first error held
+// since the trial began or since this was last asked, as a text for the log,
+// then forgotten; null when none came.
+const char* windowSystemTrialError(SDL_Window* window);
+// The trial over, once the server has answered every request sent; what it
+// held goes unsaid.
+void endWindowSystemTrial(SDL_Window* window);
 
 // Wayland: positions are the compositor's, and a size it proposes is a limit
 // (a maximised or full-screen size is a must). Elsewhere the program may
@@ -70,6 +87,8 @@ int desktopDpi(SDL_Window* window);
 bool connectionLost(SDL_Window* window);
 // The line the log gets when the display server ended the connection.
 extern const char* const connectionLostMessage;
+// The line the log gets when another program destroyed the game's window.
+extern const char* const windowGoneMessage;
 
 // X11: the window manager keeps the client area at width : height; the hint
 // is written only when it is not in place already.
@@ -79,5 +98,12 @@ void keepAspectHint(SDL_Window* window, int width, int height);
 // state of the window, arrives as an SDL_SYSWMEVENT; every other window-system
 // message is dropped before it is queued. A connection the server ends is
 // logged with connectionLostMessage and ends the program with status 1.
-// Nothing elsewhere.
+// Nothing elsewhere. From here on an error on this window means it is gone.
 void watchWindowSystem(SDL_Window* window);
+// Before the window is destroyed: errors on it are the program's own doing.
+void unwatchWindowSystem();
+
+// X11: the legacy title property WM_NAME holds the window's title in
+// Latin-1, as its type STRING means (SDL writes UTF-8 there); _NET_WM_NAME
+// keeps the UTF-8 title.
+void setLegacyTitle(SDL_Window* window);

@@ -194,7 +194,8 @@ TEST_F(Surface, FailedRebuildChangesNothing) {
     EXPECT_FLOAT_EQ(1.0f, drawingScale().x);
     EXPECT_EQ(1u, cachedTexts().size());
 
-    // The scene skips the frame and the next one, at a size that fits, draws.
+    // The scene draws the frame at the size it has, and the next one, at a
+    // size that fits, draws.
     render();
     SDL_SetWindowSize(window, 760, 650);
     render();
