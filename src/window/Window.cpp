@@ -178,12 +178,17 @@ void standDesktopSize(const Seen& seen) {
 
 // --- Windowed ---------------------------------------------------------------
 
+// Whatever the desktop says, the window is fitted to a playable size.
+SDL_Point minimumSize() {
+    SDL_Rect screen;
+    return playableMinimum(screenArea(window, screen) ? &screen : nullptr);
+}
+
 // The frame to fit with: the window's own, but a maximised window's that of
 // the restored window it becomes.
 WindowBorders frameBorders(bool maximized) {
     WindowBorders borders;
-    const bool known =
-        SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0;
+    const bool known = frameExtents(window, borders);
     if (!maximized && known) {
         windowedBorders = borders;
         windowedBordersKnown = true;
@@ -231,7 +236,7 @@ bool askForFittedSize(SDL_Point size, const WindowBorders& borders, const SDL_Re
         setFitted(size);
         if (!answer.rounded) break;
         now = answer.size;
-        size = windowFitSize(now.x, now.y, false, size.x, size.y, borders, usable);
+        size = windowFitSize(now.x, now.y, false, size.x, size.y, borders, usable, minimumSize());
     }
     setFitted(size);
     return true;
@@ -241,7 +246,8 @@ bool askForFittedSize(SDL_Point size, const WindowBorders& borders, const SDL_Re
 // maximised one; a manager that keeps the window maximised whatever it is
 // asked (a tiled window under some compositors' X11 servers) keeps its size.
 void answerMaximize(const Seen& seen, const WindowBorders& borders, const SDL_Rect* usable) {
-    const SDL_Point size = windowFitSize(seen.size.x, seen.size.y, true, fittedWidth, fittedHeight, borders, usable);
+    const SDL_Point size =
+        windowFitSize(seen.size.x, seen.size.y, true, fittedWidth, fittedHeight, borders, usable, minimumSize());
     const SDL_Point before = clientSize(window);
     if (!settling.active) settling = {true, size, {}, 0, SDL_GetTicks()};
     settling.size = size;
@@ -290,9 +296,15 @@ bool settleMaximize(const Seen& seen, const WindowBorders& borders, const SDL_Re
 // as it was, which passes through places of the window manager's own (an
 // animation from the task bar) until it stands inside the area again.
 void fitResized(const Seen& seen, const WindowBorders& borders, const SDL_Rect* usable) {
-    SDL_Point size = windowFitSize(seen.size.x, seen.size.y, false, fittedWidth, fittedHeight, borders, usable);
+    SDL_Point size =
+        windowFitSize(seen.size.x, seen.size.y, false, fittedWidth, fittedHeight, borders, usable, minimumSize());
     const bool resized = size.x != fittedWidth || size.y != fittedHeight || size != seen.size;
-    if (size != seen.size && !askForFittedSize(size, borders, usable)) return;
+    // Already table-shaped (openbox's aspect hint makes every drag so): the
+    // size stands as it is, and is what the window is placed by.
+    if (size == seen.size)
+        setFitted(size);
+    else if (!askForFittedSize(size, borders, usable))
+        return;
     size = {fittedWidth, fittedHeight};
     keptSize = {};
     setFitted(size);
@@ -366,11 +378,15 @@ void returnWindowed(bool theirs) {
     SDL_Rect usable;
     if (!returnTo.desktopSized && usableArea(window, usable)) {
         const WindowBorders borders = frameBorders(true);
-        size = windowFitSize(b.w, b.h, false, b.w, b.h, borders, &usable);
+        size = windowFitSize(b.w, b.h, false, b.w, b.h, borders, &usable, minimumSize());
         at = windowFitPosition(b.x, b.y, size, false, borders, usable);
     }
+    // A desktop that sized the window (a tile, a maximised state it keeps)
+    // configures it back itself; asked for the size, sway's XWayland answers
+    // with its stale full-screen size.
+    if (returnTo.desktopSized) return;
     SDL_SetWindowSize(window, size.x, size.y);
-    if (!returnTo.desktopSized) placeWindow(window, at, &size);
+    placeWindow(window, at, &size);
     setFitted(size);
     fitWindowToField();
 }

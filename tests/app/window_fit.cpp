@@ -119,6 +119,42 @@ TEST(WindowFitPosition, Table) {
     }
 }
 
+// Whatever room the desktop leaves, the window is fitted to half the table
+// at least; a screen smaller than that gets the largest table it holds.
+TEST(WindowFitSize, NeverBelowAPlayableSize) {
+    const SDL_Rect large{0, 0, 1366, 768};
+    const SDL_Rect small{0, 0, 320, 240};
+    const SDL_Point half = playableMinimum(&large);
+    EXPECT_EQ(half.x, 380);
+    EXPECT_EQ(half.y, 325);
+    const SDL_Point tiny = playableMinimum(&small);
+    EXPECT_EQ(tiny.x, 280);
+    EXPECT_EQ(tiny.y, 240);
+    const SDL_Point unknown = playableMinimum(nullptr);
+    EXPECT_EQ(unknown.x, 380);
+    EXPECT_EQ(unknown.y, 325);
+
+    const struct {
+        const char* what;
+        int w, h;
+        WindowBorders borders;
+        SDL_Rect usable;
+        SDL_Point minimum;
+        SDL_Point want;
+    } cases[] = {
+        {"dragged to one unit", 1, 1, noBorders, laptop, half, {380, 325}},
+        {"a 1 x 1 area", 760, 650, noBorders, SDL_Rect{0, 0, 1, 1}, half, {380, 325}},
+        {"a frame of 100000", 760, 650, WindowBorders{100000, 100000, 0, 0}, laptop, half, {380, 325}},
+        {"above the least size: the area's fit", 1000, 855, titleBar, SDL_Rect{0, 0, 600, 560}, half, {600, 513}},
+        {"a screen smaller than half the table", 760, 650, noBorders, small, tiny, {280, 240}},
+    };
+    for (const auto& c : cases) {
+        const SDL_Point got = windowFitSize(c.w, c.h, false, 760, 650, c.borders, &c.usable, c.minimum);
+        EXPECT_EQ(got.x, c.want.x) << c.what;
+        EXPECT_EQ(got.y, c.want.y) << c.what;
+    }
+}
+
 // The desktop's resolution for text sets the start size from 120 dpi up,
 // a quarter larger, to the nearest unit; below it points are pixels.
 TEST(WindowStartSize, FollowsTheDesktopsScaleFromAQuarterUp) {
@@ -262,6 +298,21 @@ TEST_F(WindowOffscreen, FullScreenTwiceRestoresPlaceAndSize) {
     EXPECT_EQ(after.y, before.y);
     EXPECT_EQ(after.w, before.w);
     EXPECT_EQ(after.h, before.h);
+}
+
+// A resize that is table-shaped already (as a window manager keeping the
+// aspect hint makes every drag) is the size the window is placed by.
+TEST_F(WindowOffscreen, TableShapedResizeIsTheSizePlacedBy) {
+    SDL_SetWindowSize(window, 600, 513);
+    SDL_SetWindowPosition(window, 700, 400);
+    fitWindowToField();
+    EXPECT_EQ(windowFitting().fittedWidth, 600);
+    EXPECT_EQ(windowFitting().fittedHeight, 513);
+    const SDL_Rect r = bounds();
+    EXPECT_EQ(r.w, 600);
+    EXPECT_EQ(r.h, 513);
+    EXPECT_EQ(r.x, 1024 - 600);
+    EXPECT_EQ(r.y, 768 - 513);
 }
 
 TEST_F(WindowOffscreen, NoWindowDoesNothing) {
