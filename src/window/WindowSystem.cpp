@@ -252,6 +252,22 @@ ManagerState managerState(SDL_Window* window) {
     return state;
 }
 
+DesktopFacts readDesktopFacts(SDL_Window* window) {
+    DesktopFacts f;
+    if (!window) return f;
+    f.flags = SDL_GetWindowFlags(window);
+    f.manager = managerState(window);
+    f.compositor = compositorPlacesWindows(window);
+    SDL_GetWindowSize(window, &f.size.x, &f.size.y);
+    f.clientSize = clientSize(window);
+    f.position = clientPosition(window);
+    f.coversScreen = coversScreen(window);
+    f.usableKnown = usableArea(window, f.usable);
+    f.screenKnown = screenArea(window, f.screen);
+    f.frameKnown = frameExtents(window, f.frame);
+    return f;
+}
+
 void askManagerToUnmaximize(SDL_Window* window) {
     X11Window x;
     if (!x11Window(window, x)) return;

@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "window/WindowFit.h"
+#include "window/WindowModel.h"
 
 // Before SDL starts its video. Under Wayland the window goes through libdecor
 // even where the compositor would decorate it itself: only there does SDL
@@ -27,15 +27,10 @@ bool compositorPlacesWindows(SDL_Window* window);
 // far, SDL having taken in its answers (a configure for a new state).
 void awaitCompositor(SDL_Window* window);
 
-// The window manager's state of the window, whoever asked for it. `told` is
-// false where the window system does not say (all but X11).
-struct ManagerState {
-    bool told = false;
-    bool fullscreen = false;
-    bool maximized = false;  // in either direction: some managers do one at a time
-    bool hidden = false;     // minimised, or unmapped since it was shown
-};
+// The window manager's state of the window, whoever asked for it.
 ManagerState managerState(SDL_Window* window);
+// The desktop's facts about the window, read at once, each bounded.
+DesktopFacts readDesktopFacts(SDL_Window* window);
 // X11: asks the window manager to drop a maximised state in both directions,
 // which SDL's restore does only when it saw both.
 void askManagerToUnmaximize(SDL_Window* window);

@@ -12,6 +12,7 @@
 #include "support/Headless.h"
 #include "window/Window.h"
 #include "window/WindowFit.h"
+#include "window/WindowModel.h"
 #include "window/WindowTesting.h"
 
 #include <SDL_syswm.h>  // last: it brings in Xlib's macros
@@ -194,6 +195,101 @@ TEST(WindowFitSize, RepeatedFittingSettles) {
         EXPECT_LE(height + titleBar.top, laptop.h) << w;
         // Table-shaped: the width is the height scaled up, to the nearest unit.
         EXPECT_LE(std::abs(width * 650 - height * 760), 760 / 2 + 650 / 2) << w;
+    }
+}
+
+// The situation and step from the desktop's facts and what the window
+// remembers, without a window system.
+TEST(WindowModel, SituationAndStep) {
+    const Uint32 shown = SDL_WINDOW_SHOWN, full = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    DesktopFacts plain;
+    plain.flags = shown;
+    plain.size = {760, 650};
+    WindowMemory seen;
+    seen.everShown = true;
+    const auto facts = [&](auto change) {
+        DesktopFacts f = plain;
+        change(f);
+        return f;
+    };
+    const auto memory = [&](auto change) {
+        WindowMemory m = seen;
+        change(m);
+        return m;
+    };
+    const struct {
+        const char* what;
+        DesktopFacts facts;
+        WindowMemory memory;
+        Situation situation;
+        Step step;
+    } cases[] = {
+        {"windowed", plain, seen, Situation::Windowed, Step::Fit},
+        {"minimised", facts([&](DesktopFacts& f) { f.flags |= SDL_WINDOW_MINIMIZED; }), seen, Situation::Hidden,
+         Step::Hide},
+        {"hidden by the manager", facts([](DesktopFacts& f) {
+             f.manager = {true, false, false, true};
+         }),
+         seen, Situation::Hidden, Step::Hide},
+        {"unmapped after it was shown", facts([](DesktopFacts& f) { f.flags = SDL_WINDOW_HIDDEN; }), seen,
+         Situation::Hidden, Step::Hide},
+        {"not yet shown at the start", facts([](DesktopFacts& f) { f.flags = SDL_WINDOW_HIDDEN; }),
+         memory([](WindowMemory& m) { m.everShown = false; }), Situation::Windowed, Step::Fit},
+        {"the manager made it full screen", facts([](DesktopFacts& f) {
+             f.manager = {true, true, false, false};
+         }),
+         seen, Situation::DesktopSized, Step::EnterOutsideFullscreen},
+        {"F11, the manager following", facts([&](DesktopFacts& f) {
+             f.flags |= full;
+             f.manager = {true, true, false, false};
+         }),
+         seen, Situation::OwnFullscreen, Step::Keep},
+        {"F11, the manager not yet following", facts([&](DesktopFacts& f) {
+             f.flags |= full;
+             f.manager.told = true;
+         }),
+         seen, Situation::OwnFullscreen, Step::Keep},
+        {"the manager left full screen", facts([&](DesktopFacts& f) {
+             f.flags |= full;
+             f.manager.told = true;
+         }),
+         memory([](WindowMemory& m) { m.managerFullscreen = true; }), Situation::Windowed,
+         Step::LeaveOutsideFullscreen},
+        {"the compositor made it full screen", facts([&](DesktopFacts& f) { f.flags |= full; }), seen,
+         Situation::DesktopSized, Step::EnterOutsideFullscreen},
+        {"the compositor left full screen", plain, memory([](WindowMemory& m) { m.sdlFullscreen = true; }),
+         Situation::Windowed, Step::LeaveOutsideFullscreen},
+        {"F11 under a compositor", facts([&](DesktopFacts& f) { f.flags |= full; }),
+         memory([](WindowMemory& m) { m.sdlFullscreen = true; }), Situation::OwnFullscreen, Step::Keep},
+        {"the screen's size, full screen from outside", facts([](DesktopFacts& f) { f.coversScreen = true; }),
+         memory([](WindowMemory& m) { m.outsideFullscreen = true; }), Situation::DesktopSized, Step::Keep},
+        {"maximised by a compositor", facts([](DesktopFacts& f) {
+             f.compositor = true;
+             f.flags |= SDL_WINDOW_MAXIMIZED;
+         }),
+         seen, Situation::DesktopSized, Step::StandDesktopSize},
+        {"minimised under a compositor while maximised", facts([](DesktopFacts& f) {
+             f.compositor = true;
+             f.flags |= SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+         }),
+         seen, Situation::Hidden, Step::Hide},
+        {"maximised on X11: the fitting answers it", facts([](DesktopFacts& f) {
+             f.manager = {true, false, true};
+         }),
+         seen, Situation::Windowed, Step::Fit},
+        {"in the tile the desktop keeps", plain, memory([](WindowMemory& m) {
+             m.keptSize = {760, 650};
+         }),
+         Situation::DesktopSized, Step::StandDesktopSize},
+        {"out of the tile kept before", plain, memory([](WindowMemory& m) {
+             m.keptSize = {1020, 741};
+         }),
+         Situation::Windowed, Step::Fit},
+    };
+    for (const auto& c : cases) {
+        const Decision d = decideWindow(c.facts, c.memory);
+        EXPECT_EQ(static_cast<int>(d.situation), static_cast<int>(c.situation)) << c.what;
+        EXPECT_EQ(static_cast<int>(d.step), static_cast<int>(c.step)) << c.what;
     }
 }
 
