@@ -1,5 +1,5 @@
 // Window management: the window made and destroyed, the WM aspect hint on
-// X11, and the window model's steps: once per frame the desktop's facts are
+// X11, and the window model's steps: after a change the desktop's facts are
 // read, the situation decided (WindowModel.h) and its step taken.
 #include "window/Window.h"
 
@@ -17,7 +17,7 @@ SDL_Window* window = nullptr;
 namespace {
 
 WindowMemory memory;
-// What the events of this frame asked of the next window step: to follow
+// What the events since the last step asked of the next: to follow
 // the window (any window event), and to fit it (a resize, a maximise, a
 // change of the screen, the work area or the manager's state).
 bool followNoted = false;
@@ -372,8 +372,12 @@ void applyStep(const Decision& d, const DesktopFacts& f, bool fit, bool follow) 
         if (fit) standDesktopSize(f);
         break;
     case Step::Fit: {
+        // A request asked again has changed what SDL reports: the fitting
+        // reads the facts after it.
+        const bool askedAgain = follow && placementPending();
         const bool refit = follow && followWindowed(f);
-        if ((fit || refit) && f.size.x > 0 && f.size.y > 0) fitWindowed(f);
+        if (!(fit || refit) || f.size.x <= 0 || f.size.y <= 0) break;
+        fitWindowed(askedAgain ? readDesktopFacts(window) : f);
         break;
     }
     }
