@@ -17,11 +17,6 @@ SDL_Window* window = nullptr;
 namespace {
 
 WindowMemory memory;
-// What the events since the last step asked of the next: to follow
-// the window (any window event), and to fit it (a resize, a maximise, a
-// change of the screen, the work area or the manager's state).
-bool followNoted = false;
-bool fitNoted = false;
 
 constexpr Uint32 fullscreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -425,14 +420,14 @@ void destroyWindow() {
 void setWindowAspectHint() { keepAspectHint(window, W, H); }
 
 void windowChanged(WindowChange change) {
-    followNoted = true;
-    if (change == WindowChange::Resized) fitNoted = true;
+    memory.followNoted = true;
+    if (change == WindowChange::Resized) memory.fitNoted = true;
 }
 
 void windowStep() {
-    if (!window || !(followNoted || fitNoted)) return;
-    const bool fit = fitNoted, follow = followNoted;
-    followNoted = fitNoted = false;
+    if (!window || !(memory.followNoted || memory.fitNoted)) return;
+    const bool fit = memory.fitNoted, follow = memory.followNoted;
+    memory.followNoted = memory.fitNoted = false;
     setWindowAspectHint();
     takeStep(readDesktopFacts(window), fit, follow);
 }

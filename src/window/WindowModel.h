@@ -104,6 +104,11 @@ struct WindowMemory {
     bool fittedAreaKnown = false;
     Request request;
     Settling settling;
+    // What the events since the last step asked of the next: to follow the
+    // window (any window event), and to fit it (a resize, a maximise, a
+    // change of the screen, the work area or the manager's state).
+    bool followNoted = false;
+    bool fitNoted = false;
 };
 
 // The step from the remembered situation to the next.
