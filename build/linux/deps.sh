@@ -22,6 +22,8 @@ packages=(
     # sway with its XWayland, run as an unprivileged user (setpriv) and read
     # through its IPC; pgrep finds mutter under its session
     mutter sway xwayland util-linux procps
+    # an X server with Xinerama heads and no RandR monitors of them
+    xserver-xephyr
     # the end-to-end window sync: a frame shown, seen through X's damage reports
     libxdamage-dev
     # benchmarks: the rest probe drives the game through XTest

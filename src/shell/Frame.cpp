@@ -43,18 +43,18 @@ void key(SDL_Keycode k, Uint16 mod) {
 }
 
 void windowEvent(Uint8 event) {
-    setWindowAspectHint();
-    followWindowState();
     switch (event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        fitWindowToField();
+        windowChanged(WindowChange::Resized);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        windowChanged(WindowChange::Moved);
         dropSelection();
         break;
     default:
+        windowChanged(WindowChange::Moved);
         break;
     }
 }
@@ -112,7 +112,7 @@ void dispatch(const SDL_Event& e) {
     // window manager's state of the window changed.
     case SDL_DISPLAYEVENT:
     case SDL_SYSWMEVENT:
-        windowSystemChanged();
+        windowChanged(WindowChange::Resized);
         break;
     case SDL_KEYDOWN:
         key(e.key.keysym.sym, e.key.keysym.mod);
@@ -183,6 +183,7 @@ void frame() {
         redraw = true;
         dispatch(e);
         release(e);
+        windowStep();
     }
 
     // Hidden or minimised, nothing is drawn and the flight waits: the loop

@@ -7,19 +7,8 @@
 
 namespace {
 
-struct Placement {
-    bool pending = false;
-    bool placed = false;  // a place was asked for
-    SDL_Point target{};
-    SDL_Point asked{};
-    bool sized = false;  // a size was asked for, or is awaited from the window manager
-    SDL_Point targetSize{};
-    SDL_Point askedSize{};
-    bool looked = false;  // seen once since the request: what it shows now is an answer
-    int tries = 0;
-    Uint32 since = 0;
-};
-Placement placement;
+// The one request, kept with the rest of what the window remembers.
+Request& request() { return windowMemory().request; }
 const int placementTries = 4;
 // A size further off than this is the window manager's choice or the
 // user's, not its rounding: it is left as it is.
@@ -38,6 +27,7 @@ bool nearSize(SDL_Point a, SDL_Point b, int slack = sizeSlack) {
 }
 
 bool reached(SDL_Point now, SDL_Point size) {
+    Request& placement = request();
     return (!placement.placed || now == placement.target) && (!placement.sized || size == placement.targetSize);
 }
 
@@ -45,6 +35,7 @@ bool reached(SDL_Point now, SDL_Point size) {
 // last request landed; done when the window is there. A size far from the
 // one awaited is someone else's choice, and the fitting's to answer.
 void askAgain(SDL_Window* window) {
+    Request& placement = request();
     const SDL_Point now = clientPosition(window);
     const SDL_Point size = clientSize(window);
     if (reached(now, size)) {
@@ -82,7 +73,8 @@ void askAgain(SDL_Window* window) {
 
 // A new pending placement: to `at` where given, to `size` where given.
 void startPlacement(SDL_Window* window, const SDL_Point* at, const SDL_Point* size) {
-    placement = Placement{};
+    Request& placement = request();
+    placement = Request{};
     placement.pending = true;
     placement.placed = at != nullptr;
     if (at) placement.target = placement.asked = *at;
@@ -99,6 +91,7 @@ void placeWindow(SDL_Window* window, SDL_Point at, const SDL_Point* size) { star
 void awaitSize(SDL_Window* window, SDL_Point size) { startPlacement(window, nullptr, &size); }
 
 void followPlacement(SDL_Window* window) {
+    Request& placement = request();
     if (!placement.pending) return;
     if (placement.tries >= placementTries || SDL_GetTicks() - placement.since > placementPatienceMs) {
         placement.pending = false;
@@ -107,16 +100,18 @@ void followPlacement(SDL_Window* window) {
     askAgain(window);
 }
 
-void dropPlacement() { placement.pending = false; }
+void dropPlacement() { request().pending = false; }
 
-bool placementPending() { return placement.pending; }
+bool placementPending() { return request().pending; }
 
 bool placePending(SDL_Point& target) {
+    Request& placement = request();
     target = placement.target;
     return placement.pending && placement.placed;
 }
 
 bool sizePending(SDL_Window* window, SDL_Point& size) {
+    Request& placement = request();
     size = placement.targetSize;
     return placement.pending && placement.sized && nearSize(clientSize(window), placement.targetSize);
 }

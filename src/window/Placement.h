@@ -10,8 +10,10 @@
 
 #include <SDL.h>
 
-inline bool operator==(SDL_Point a, SDL_Point b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!=(SDL_Point a, SDL_Point b) { return !(a == b); }
+#include "window/WindowModel.h"
+
+// The remembered state of the window, kept by Window.cpp.
+WindowMemory& windowMemory();
 
 // Asks for the client area at `at`, and for `size` where given (already
 // asked for by the caller).

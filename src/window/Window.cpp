@@ -1,6 +1,6 @@
 // Window management: the window made and destroyed, the WM aspect hint on
-// X11, and the window model: the situation the desktop has the window in,
-// read anew whenever it may have changed, and one step for each change.
+// X11, and the window model's steps: after a change the desktop's facts are
+// read, the situation decided (WindowModel.h) and its step taken.
 #include "window/Window.h"
 
 #include "assets/Assets.h"
@@ -8,6 +8,7 @@
 #include "table/Table.h"
 #include "window/Placement.h"
 #include "window/WindowFit.h"
+#include "window/WindowModel.h"
 #include "window/WindowSystem.h"
 #include "window/WindowTesting.h"
 
@@ -15,113 +16,22 @@ SDL_Window* window = nullptr;
 
 namespace {
 
+WindowMemory memory;
+
 constexpr Uint32 fullscreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 
 bool isFullscreen(Uint32 flags) { return (flags & fullscreenFlags) != 0; }
 
-// The client size of the last fitting.
-int fittedWidth = W, fittedHeight = H;
-
-// Where the window goes back to when it leaves the game's own full screen:
-// its place and size, and whether the desktop had it sized (a tile, or
-// maximised under a compositor, which it is again on the way back).
-struct Return {
-    SDL_Rect bounds = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, H};
-    bool desktopSized = false;
-    bool maximized = false;
-};
-Return returnTo;
-
-// Full screen that the desktop entered on its own: it keeps the place and
-// size to return to, which the game never saw settle.
-bool outsideFullscreen = false;
-// Full screen as last seen: on X11 in the window manager's state of the
-// window, elsewhere in SDL's flags, which there follow the compositor. A
-// change that the game did not ask for came from outside.
-bool managerFullscreen = false;
-bool sdlFullscreen = false;
-// Shown at least once: a window not mapped before that is not yet hidden.
-bool everShown = false;
-// Back from hidden, and not yet seen standing inside the usable area.
-bool returning = false;
-
-// The frame around the window as last seen while it was not maximised: a
-// maximised window's frame is another (often no sides, a lower title bar),
-// and the window it is fitted to is a restored one.
-WindowBorders windowedBorders;
-bool windowedBordersKnown = false;
-// The usable area of the last windowed fitting: a window whose area is
-// another now was moved onto another monitor.
-SDL_Rect fittedArea{};
-bool fittedAreaKnown = false;
-
-// A maximised window is answered with the largest table-shaped window that
-// fits, centred. The window manager's own steps (one direction at a time,
-// its restore geometry, the frame it restores) come back as window events
-// after that answer; until the window is seen unmaximised at the size and
-// place given, they are taken as steps, not as the user's resizes.
-struct Settling {
-    bool active = false;
-    SDL_Point size{};
-    SDL_Point seen{};  // the size of the round before
-    int rounds = 0;
-    Uint32 since = 0;
-};
-Settling settling;
-// Bounds for a window manager that never lets the answer stand.
+// Bounds for a window manager that never lets a maximise's answer stand.
 const int settlingRounds = 12;
 const Uint32 settlingPatienceMs = 5000;
 // Rounds of the fitting against a window manager's own rounding; each takes
 // a unit or so off.
 const int fittingRounds = 8;
 
-// A size that the desktop keeps however the window asks (a tiling manager's
-// tile, a maximised state it does not give up), until it gives another;
-// {0, 0} for none.
-SDL_Point keptSize{};
+void takeStep(const DesktopFacts& facts, bool fit, bool follow);
 
-// What the window system says of the window now.
-struct Seen {
-    Uint32 flags = 0;
-    ManagerState manager;
-    bool compositor = false;  // Wayland: the compositor places and sizes
-    SDL_Point size{};         // as SDL has it
-    bool hidden() const {
-        return (flags & SDL_WINDOW_MINIMIZED) || manager.hidden || (everShown && (flags & SDL_WINDOW_HIDDEN));
-    }
-    bool fullscreen() const { return isFullscreen(flags) || manager.fullscreen; }
-    // The manager's state where it tells: SDL's flag says maximised only in
-    // both directions, and only once SDL has heard of it.
-    bool maximized() const { return manager.told ? manager.maximized : (flags & SDL_WINDOW_MAXIMIZED) != 0; }
-};
-
-Seen look() {
-    Seen seen;
-    seen.flags = SDL_GetWindowFlags(window);
-    if (seen.flags & SDL_WINDOW_SHOWN) everShown = true;
-    seen.manager = managerState(window);
-    seen.compositor = compositorPlacesWindows(window);
-    SDL_GetWindowSize(window, &seen.size.x, &seen.size.y);
-    return seen;
-}
-
-enum class Situation { Hidden, OwnFullscreen, DesktopSized, Windowed };
-
-Situation situationOf(const Seen& seen) {
-    if (seen.hidden()) return Situation::Hidden;
-    // A window manager may give a window the screen's size before it marks
-    // it full screen.
-    if (seen.fullscreen() || coversScreen(window))
-        return outsideFullscreen ? Situation::DesktopSized : Situation::OwnFullscreen;
-    if (seen.compositor && seen.maximized()) return Situation::DesktopSized;
-    if (seen.size == keptSize) return Situation::DesktopSized;
-    return Situation::Windowed;
-}
-
-void setFitted(SDL_Point size) {
-    fittedWidth = size.x;
-    fittedHeight = size.y;
-}
+void setFitted(SDL_Point size) { memory.fitted = size; }
 
 // Title bar and task switcher show this instead of a generic icon; a game
 // without it is still a game, so a failure only goes unnoticed.
@@ -136,7 +46,7 @@ void setWindowIcon() {
 // on its way, or the steps after a maximise answered.
 void dropRequests() {
     dropPlacement();
-    settling.active = false;
+    memory.settling.active = false;
 }
 
 // --- Hidden ---------------------------------------------------------------
@@ -144,7 +54,7 @@ void dropRequests() {
 // Minimised or unmapped: nothing is asked for, and what the window shows
 // while it is away or coming back is nobody's landing.
 void becomeHidden() {
-    returning = true;
+    memory.returning = true;
     dropRequests();
 }
 
@@ -155,7 +65,7 @@ void becomeHidden() {
 // between bars.
 void keepDesktopSize(SDL_Point size) {
     dropRequests();
-    keptSize = size;
+    memory.keptSize = size;
     setFitted(size);
     SDL_SetWindowSize(window, size.x, size.y);
     setWindowAspectHint();
@@ -164,11 +74,10 @@ void keepDesktopSize(SDL_Point size) {
 // The desktop's rectangle stands. A compositor's size SDL follows by
 // itself, and a size the game set there would be committed against the
 // compositor's; on X11 SDL is told the size the server has.
-void standDesktopSize(const Seen& seen) {
-    if (seen.fullscreen() || coversScreen(window)) return;
-    const SDL_Point real = seen.compositor ? seen.size : clientSize(window);
+void standDesktopSize(const DesktopFacts& f) {
+    const SDL_Point real = f.compositor ? f.size : f.clientSize;
     if (real.x <= 0 || real.y <= 0) return;
-    if (real != seen.size) {
+    if (real != f.size) {
         keepDesktopSize(real);
         return;
     }
@@ -178,19 +87,17 @@ void standDesktopSize(const Seen& seen) {
 
 // --- Windowed ---------------------------------------------------------------
 
+// Whatever the desktop says, the window is fitted to a playable size.
+SDL_Point minimumSize(const DesktopFacts& f) { return playableMinimum(f.screenKnown ? &f.screen : nullptr); }
+
 // The frame to fit with: the window's own, but a maximised window's that of
 // the restored window it becomes.
-WindowBorders frameBorders(bool maximized) {
-    WindowBorders borders;
-    const bool known =
-        SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0;
-    if (!maximized && known) {
-        windowedBorders = borders;
-        windowedBordersKnown = true;
-    } else if (maximized && windowedBordersKnown) {
-        borders = windowedBorders;
+WindowBorders frameFor(const DesktopFacts& f, bool maximized) {
+    if (!maximized && f.frameKnown) {
+        memory.windowedFrame = f.frame;
+        memory.windowedFrameKnown = true;
     }
-    return borders;
+    return maximized && memory.windowedFrameKnown ? memory.windowedFrame : f.frame;
 }
 
 // Under a compositor a proposed size is a limit: the window takes the
@@ -198,29 +105,35 @@ WindowBorders frameBorders(bool maximized) {
 // desktop leaves, the compositor knows. One that holds the size (a tile)
 // lets SDL commit none of it, and the drawable keeps its size: SDL is then
 // told the compositor's size back.
-void fitFloating(const Seen& seen) {
-    const SDL_Point size =
-        windowFitSize(seen.size.x, seen.size.y, false, seen.size.x, seen.size.y, WindowBorders{}, nullptr);
-    if (size != seen.size) {
+void fitFloating(const DesktopFacts& f) {
+    const SDL_Point size = windowFitSize(f.size.x, f.size.y, false, f.size.x, f.size.y, WindowBorders{}, nullptr);
+    if (size != f.size) {
         SDL_Point before{}, after{};
         SDL_GetWindowSizeInPixels(window, &before.x, &before.y);
         SDL_SetWindowSize(window, size.x, size.y);
         SDL_GetWindowSizeInPixels(window, &after.x, &after.y);
         if (after == before) {
-            keepDesktopSize(seen.size);
+            keepDesktopSize(f.size);
             return;
         }
     }
-    keptSize = {};
+    memory.keptSize = {};
     setFitted(size);
 }
+
+// The room the window is fitted in.
+struct Room {
+    WindowBorders borders;
+    const SDL_Rect* usable;
+    SDL_Point minimum;
+};
 
 // Asks for the size a resize is answered with, and, where the window
 // manager rounds it its own way (openbox makes the height follow the
 // width), for the size the fitting gives its answer, round after round as
 // the window events would, until a size stands. False when the manager keeps
 // the window's size: then that size stands.
-bool askForFittedSize(SDL_Point size, const WindowBorders& borders, const SDL_Rect* usable) {
+bool askForFittedSize(SDL_Point size, const Room& room) {
     SDL_Point now = clientSize(window);
     for (int round = 0; round < fittingRounds; ++round) {
         const SizeAnswer answer = askForSize(window, size, now);
@@ -231,7 +144,7 @@ bool askForFittedSize(SDL_Point size, const WindowBorders& borders, const SDL_Re
         setFitted(size);
         if (!answer.rounded) break;
         now = answer.size;
-        size = windowFitSize(now.x, now.y, false, size.x, size.y, borders, usable);
+        size = windowFitSize(now.x, now.y, false, size.x, size.y, room.borders, room.usable, room.minimum);
     }
     setFitted(size);
     return true;
@@ -240,93 +153,99 @@ bool askForFittedSize(SDL_Point size, const WindowBorders& borders, const SDL_Re
 // Maximising asks for the largest window that fits, centred, never a
 // maximised one; a manager that keeps the window maximised whatever it is
 // asked (a tiled window under some compositors' X11 servers) keeps its size.
-void answerMaximize(const Seen& seen, const WindowBorders& borders, const SDL_Rect* usable) {
-    const SDL_Point size = windowFitSize(seen.size.x, seen.size.y, true, fittedWidth, fittedHeight, borders, usable);
-    const SDL_Point before = clientSize(window);
+void answerMaximize(const DesktopFacts& f, const Room& room) {
+    const SDL_Point size = windowFitSize(f.size.x, f.size.y, true, memory.fitted.x, memory.fitted.y, room.borders,
+                                         room.usable, room.minimum);
+    Settling& settling = memory.settling;
     if (!settling.active) settling = {true, size, {}, 0, SDL_GetTicks()};
     settling.size = size;
     SDL_RestoreWindow(window);
     askManagerToUnmaximize(window);
-    if (askForSize(window, size, before).kept) {
-        keepDesktopSize(before);
+    if (askForSize(window, size, f.clientSize).kept) {
+        keepDesktopSize(f.clientSize);
         return;
     }
-    keptSize = {};
+    memory.keptSize = {};
     setFitted(size);
-    if (usable) placeWindow(window, windowFitPosition(0, 0, size, true, borders, *usable), &size);
+    if (room.usable) placeWindow(window, windowFitPosition(0, 0, size, true, room.borders, *room.usable), &size);
     setWindowAspectHint();
 }
 
 // The window manager's steps after a maximise answered: the answer is given
 // again, centred with the frame the restored window really has, until it
 // stands. False once the patience is spent: then the window is fitted anew.
-bool settleMaximize(const Seen& seen, const WindowBorders& borders, const SDL_Rect* usable) {
+bool settleMaximize(const DesktopFacts& f, const Room& room) {
+    Settling& settling = memory.settling;
     // A manager that rounds the answer its own way (openbox makes the height
     // follow the width) shows the same size a unit or so off round after
     // round: the fitting's rounds take it from there.
-    const bool stuck = seen.size == settling.seen && seen.size != settling.size;
-    settling.seen = seen.size;
+    const bool stuck = f.size == settling.seen && f.size != settling.size;
+    settling.seen = f.size;
     if (stuck || ++settling.rounds > settlingRounds || SDL_GetTicks() - settling.since > settlingPatienceMs) {
         settling.active = false;
         return false;
     }
     const SDL_Point size = settling.size;
     SDL_Point pending;
-    if (seen.size != size && !sizePending(window, pending)) SDL_SetWindowSize(window, size.x, size.y);
+    if (f.size != size && !sizePending(window, pending)) SDL_SetWindowSize(window, size.x, size.y);
     setFitted(size);
-    if (usable) {
-        const SDL_Point place = windowFitPosition(0, 0, size, true, borders, *usable);
+    if (room.usable) {
+        const SDL_Point place = windowFitPosition(0, 0, size, true, room.borders, *room.usable);
         SDL_Point target;
         if (!placePending(target) || place != target) placeWindow(window, place, &size);
     }
-    if (seen.size == size && !placementPending()) settling.active = false;
+    if (f.size == size && !placementPending()) settling.active = false;
     setWindowAspectHint();
     return true;
 }
 
+// Where a resized window goes: kept inside the usable area from where it is
+// or was asked to go; but a window coming back from hidden as it was passes
+// through places of the window manager's own (an animation from the task
+// bar) until it stands inside the area again.
+void placeResized(const DesktopFacts& f, SDL_Point size, bool resized, const Room& room) {
+    SDL_Point now;
+    if (!placePending(now)) now = f.position;
+    SDL_Point place = windowFitPosition(now.x, now.y, size, false, room.borders, *room.usable);
+    if (place == now || resized) memory.returning = false;
+    if (memory.returning) place = now;
+    // Made centred on a screen of several monitors, a new window may
+    // start across two: it starts centred on the one it is placed on.
+    if (!memory.everShown && place != now) place = windowFitPosition(0, 0, size, true, room.borders, *room.usable);
+    if (place != now) placeWindow(window, place);
+}
+
 // A resize by the user or the window manager: a table-shaped size after
-// which edge moved, inside the usable area, the window kept inside it from
-// where it is or was asked to go; but for a window coming back from hidden
-// as it was, which passes through places of the window manager's own (an
-// animation from the task bar) until it stands inside the area again.
-void fitResized(const Seen& seen, const WindowBorders& borders, const SDL_Rect* usable) {
-    SDL_Point size = windowFitSize(seen.size.x, seen.size.y, false, fittedWidth, fittedHeight, borders, usable);
-    const bool resized = size.x != fittedWidth || size.y != fittedHeight || size != seen.size;
-    if (size != seen.size && !askForFittedSize(size, borders, usable)) return;
-    size = {fittedWidth, fittedHeight};
-    keptSize = {};
-    setFitted(size);
-    if (usable) {
-        SDL_Point now;
-        if (!placePending(now)) now = clientPosition(window);
-        SDL_Point place = windowFitPosition(now.x, now.y, size, false, borders, *usable);
-        if (place == now || resized) returning = false;
-        if (returning) place = now;
-        // Made centred on a screen of several monitors, a new window may
-        // start across two: it starts centred on the one it is placed on.
-        if (!everShown && place != now) place = windowFitPosition(0, 0, size, true, borders, *usable);
-        if (place != now) placeWindow(window, place);
-    }
+// which edge moved, inside the usable area, and placed by that size.
+void fitResized(const DesktopFacts& f, const Room& room) {
+    const SDL_Point size = windowFitSize(f.size.x, f.size.y, false, memory.fitted.x, memory.fitted.y, room.borders,
+                                         room.usable, room.minimum);
+    const bool resized = size != memory.fitted || size != f.size;
+    // Already table-shaped (openbox's aspect hint makes every drag so): the
+    // size stands as it is, and is what the window is placed by.
+    if (size == f.size)
+        setFitted(size);
+    else if (!askForFittedSize(size, room))
+        return;
+    memory.keptSize = {};
+    if (room.usable) placeResized(f, memory.fitted, resized, room);
     setWindowAspectHint();
 }
 
-void fitWindowed(const Seen& seen) {
-    if (seen.compositor) {
-        fitFloating(seen);
+void fitWindowed(const DesktopFacts& f) {
+    if (f.compositor) {
+        fitFloating(f);
         return;
     }
-    const bool maximized = seen.maximized();
-    const WindowBorders borders = frameBorders(maximized);
-    SDL_Rect usable = {0, 0, 0, 0};
-    const bool hasUsable = usableArea(window, usable);
-    fittedArea = usable;
-    fittedAreaKnown = hasUsable;
-    const SDL_Rect* area = hasUsable ? &usable : nullptr;
+    const bool maximized = windowMaximized(f);
+    const Room room = {frameFor(f, maximized), f.usableKnown ? &f.usable : nullptr, minimumSize(f)};
+    memory.fittedArea = f.usable;
+    memory.fittedAreaKnown = f.usableKnown;
     if (maximized) {
-        answerMaximize(seen, borders, area);
+        answerMaximize(f, room);
         return;
     }
-    if (settling.active && settleMaximize(seen, borders, area)) return;
+    if (memory.settling.active && settleMaximize(f, room)) return;
     // A size asked for and on its way: SDL already reports the request.
     SDL_Point pending;
     if (sizePending(window, pending)) {
@@ -334,14 +253,19 @@ void fitWindowed(const Seen& seen) {
         setWindowAspectHint();
         return;
     }
-    fitResized(seen, borders, area);
+    fitResized(f, room);
 }
 
-// Moved onto another monitor: fitted inside it as after a resize.
-void followMonitor() {
-    SDL_Rect usable;
-    if (!fittedAreaKnown || !usableArea(window, usable) || SDL_RectEquals(&usable, &fittedArea)) return;
-    fitWindowToField();
+// Any window event: a place asked for and not reached yet is asked again.
+// True when the window is to be fitted anew: a size awaited has come or was
+// given up on, or the window was moved onto another monitor.
+bool followWindowed(const DesktopFacts& f) {
+    if (f.flags & SDL_WINDOW_MAXIMIZED) return false;
+    SDL_Point size;
+    const bool sizeAwaited = sizePending(window, size);
+    followPlacement(window);
+    if (sizeAwaited && !sizePending(window, size)) return true;
+    return memory.fittedAreaKnown && f.usableKnown && !SDL_RectEquals(&f.usable, &memory.fittedArea);
 }
 
 // --- Full screen ------------------------------------------------------------
@@ -349,43 +273,41 @@ void followMonitor() {
 // Back to windowed as the window was before full screen, fitted to the
 // screen as it is now (it may have changed meanwhile), as if neither edge
 // had been dragged. A compositor brings back the size it had itself, a
-// window manager that entered full screen on its own the place it kept,
-// and a desktop that sized the window sizes it again.
-void returnWindowed(bool theirs) {
-    if (compositorPlacesWindows(window)) {
-        if (returnTo.maximized) SDL_MaximizeWindow(window);
+// window manager that entered full screen on its own the place it kept, and
+// a desktop that sized the window (a tile, a maximised state it keeps)
+// configures it back itself: asked for the size, sway's XWayland answers
+// with its stale full-screen size.
+void returnWindowed(bool theirs, const DesktopFacts& f) {
+    if (f.compositor) {
+        if (memory.returnTo.maximized) SDL_MaximizeWindow(window);
         return;
     }
     if (theirs) {
-        awaitSize(window, {fittedWidth, fittedHeight});
+        awaitSize(window, memory.fitted);
         return;
     }
-    const SDL_Rect& b = returnTo.bounds;
+    if (memory.returnTo.desktopSized) return;
+    const SDL_Rect& b = memory.returnTo.bounds;
     SDL_Point size = {b.w, b.h};
     SDL_Point at = {b.x, b.y};
-    SDL_Rect usable;
-    if (!returnTo.desktopSized && usableArea(window, usable)) {
-        const WindowBorders borders = frameBorders(true);
-        size = windowFitSize(b.w, b.h, false, b.w, b.h, borders, &usable);
-        at = windowFitPosition(b.x, b.y, size, false, borders, usable);
+    if (f.usableKnown) {
+        const WindowBorders borders = frameFor(f, true);
+        size = windowFitSize(b.w, b.h, false, b.w, b.h, borders, &f.usable, minimumSize(f));
+        at = windowFitPosition(b.x, b.y, size, false, borders, f.usable);
     }
     SDL_SetWindowSize(window, size.x, size.y);
-    if (!returnTo.desktopSized) placeWindow(window, at, &size);
+    placeWindow(window, at, &size);
     setFitted(size);
-    fitWindowToField();
+    takeStep(readDesktopFacts(window), true, false);
 }
 
 // F11 from a window: its place and size kept to return to.
-void enterOwnFullscreen() {
-    const Seen seen = look();
-    outsideFullscreen = false;
-    returnTo.desktopSized = situationOf(seen) == Situation::DesktopSized;
-    returnTo.maximized = seen.compositor && seen.maximized();
-    returnTo.bounds.w = seen.size.x;
-    returnTo.bounds.h = seen.size.y;
-    const SDL_Point at = clientPosition(window);
-    returnTo.bounds.x = at.x;
-    returnTo.bounds.y = at.y;
+void enterOwnFullscreen(const DesktopFacts& f) {
+    memory.outsideFullscreen = false;
+    Return& r = memory.returnTo;
+    r.desktopSized = decideWindow(f, memory).situation == Situation::DesktopSized;
+    r.maximized = f.compositor && windowMaximized(f);
+    r.bounds = {f.position.x, f.position.y, f.size.x, f.size.y};
     // SDL's step from full screen straight back to a maximised state
     // commits the full screen's size as the maximised one (libdecor leaves
     // the title bar in it), and a compositor may end the connection for it:
@@ -393,20 +315,20 @@ void enterOwnFullscreen() {
     // the compositor has made it floating (an answer that arrived in the
     // middle of the switch would undo it in SDL), and is maximised again on
     // the way back.
-    if (returnTo.maximized) {
+    if (r.maximized) {
         SDL_RestoreWindow(window);
         awaitCompositor(window);
     }
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    sdlFullscreen = isFullscreen(SDL_GetWindowFlags(window));
+    memory.sdlFullscreen = isFullscreen(SDL_GetWindowFlags(window));
 }
 
 void leaveOwnFullscreen() {
     if (SDL_SetWindowFullscreen(window, 0) != 0) return;
-    sdlFullscreen = false;
-    const bool theirs = outsideFullscreen;
-    outsideFullscreen = false;
-    returnWindowed(theirs);
+    memory.sdlFullscreen = false;
+    const bool theirs = memory.outsideFullscreen;
+    memory.outsideFullscreen = false;
+    returnWindowed(theirs, readDesktopFacts(window));
 }
 
 // The desktop switched full screen on its own: the game follows as if F11
@@ -416,30 +338,57 @@ void fullscreenFromOutside(bool entered) {
     dropSelection();
     dropRequests();
     if (entered) {
-        outsideFullscreen = true;
+        memory.outsideFullscreen = true;
         if (!isFullscreen(SDL_GetWindowFlags(window))) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
-        const bool theirs = outsideFullscreen;
-        outsideFullscreen = false;
+        const bool theirs = memory.outsideFullscreen;
+        memory.outsideFullscreen = false;
         if (isFullscreen(SDL_GetWindowFlags(window))) SDL_SetWindowFullscreen(window, 0);
-        returnWindowed(theirs);
+        returnWindowed(theirs, readDesktopFacts(window));
     }
-    sdlFullscreen = isFullscreen(SDL_GetWindowFlags(window));
+    memory.sdlFullscreen = isFullscreen(SDL_GetWindowFlags(window));
 }
 
-void followFullscreen(const Seen& seen) {
-    if (seen.manager.told) {
-        // SDL's flags switch at once on F11, the manager's state later:
-        // only a change of the state that SDL's flags do not share is news.
-        if (seen.manager.fullscreen == managerFullscreen) return;
-        managerFullscreen = seen.manager.fullscreen;
-        if (managerFullscreen != isFullscreen(seen.flags)) fullscreenFromOutside(managerFullscreen);
-    } else if (isFullscreen(seen.flags) != sdlFullscreen) {
-        fullscreenFromOutside(!sdlFullscreen);
+// --- The step ---------------------------------------------------------------
+
+// Fitting steps on a resize; on any other window event, only following.
+void applyStep(const Decision& d, const DesktopFacts& f, bool fit, bool follow) {
+    switch (d.step) {
+    case Step::Hide:
+        becomeHidden();
+        break;
+    case Step::EnterOutsideFullscreen:
+    case Step::LeaveOutsideFullscreen:
+        fullscreenFromOutside(d.step == Step::EnterOutsideFullscreen);
+        break;
+    case Step::Keep:
+        break;
+    case Step::StandDesktopSize:
+        if (fit) standDesktopSize(f);
+        break;
+    case Step::Fit: {
+        // A request asked again has changed what SDL reports: the fitting
+        // reads the facts after it.
+        const bool askedAgain = follow && placementPending();
+        const bool refit = follow && followWindowed(f);
+        if (!(fit || refit) || f.size.x <= 0 || f.size.y <= 0) break;
+        fitWindowed(askedAgain ? readDesktopFacts(window) : f);
+        break;
     }
+    }
+}
+
+void takeStep(const DesktopFacts& f, bool fit, bool follow) {
+    const Decision d = decideWindow(f, memory);
+    memory.situation = d.situation;
+    if (f.flags & SDL_WINDOW_SHOWN) memory.everShown = true;
+    if (d.step != Step::Hide && f.manager.told) memory.managerFullscreen = f.manager.fullscreen;
+    applyStep(d, f, fit, follow);
 }
 
 }  // namespace
+
+WindowMemory& windowMemory() { return memory; }
 
 bool createWindow(SDL_Point size) {
     const auto make = [](SDL_Point at) {
@@ -470,56 +419,27 @@ void destroyWindow() {
 
 void setWindowAspectHint() { keepAspectHint(window, W, H); }
 
-void followWindowState() {
-    if (!window) return;
-    Seen seen = look();
-    if (seen.hidden()) {
-        becomeHidden();
-        return;
-    }
-    followFullscreen(seen);
-    seen = look();
-    if (situationOf(seen) != Situation::Windowed || (seen.flags & SDL_WINDOW_MAXIMIZED)) return;
-    // A size given up on, or come, is the fitting's to answer again.
-    SDL_Point size;
-    const bool sizeAwaited = sizePending(window, size);
-    followPlacement(window);
-    if (sizeAwaited && !sizePending(window, size))
-        fitWindowToField();
-    else
-        followMonitor();
+void windowChanged(WindowChange change) {
+    memory.followNoted = true;
+    if (change == WindowChange::Resized) memory.fitNoted = true;
 }
 
-void windowSystemChanged() {
-    followWindowState();
-    fitWindowToField();
+void windowStep() {
+    if (!window || !(memory.followNoted || memory.fitNoted)) return;
+    const bool fit = memory.fitNoted, follow = memory.followNoted;
+    memory.followNoted = memory.fitNoted = false;
+    setWindowAspectHint();
+    takeStep(readDesktopFacts(window), fit, follow);
+}
+
+void fitWindowToField() {
+    windowChanged(WindowChange::Resized);
+    windowStep();
 }
 
 // A frame presented on a connection the compositor ended never returns
 // (SDL waits for the compositor's go-ahead for good).
-bool windowShown() {
-    return window && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-           !connectionLost(window);
-}
-
-void fitWindowToField() {
-    if (!window) return;
-    const Seen seen = look();
-    if (seen.size.x <= 0 || seen.size.y <= 0) return;
-    switch (situationOf(seen)) {
-    case Situation::Hidden:
-        becomeHidden();
-        break;
-    case Situation::OwnFullscreen:
-        break;
-    case Situation::DesktopSized:
-        standDesktopSize(seen);
-        break;
-    case Situation::Windowed:
-        fitWindowed(seen);
-        break;
-    }
-}
+bool windowShown() { return window && memory.situation != Situation::Hidden && !connectionLost(window); }
 
 void toggleFullscreen() {
     dropSelection();
@@ -528,7 +448,7 @@ void toggleFullscreen() {
     if (isFullscreen(SDL_GetWindowFlags(window)))
         leaveOwnFullscreen();
     else
-        enterOwnFullscreen();
+        enterOwnFullscreen(readDesktopFacts(window));
 }
 
 bool displayConnectionLost() {
@@ -539,6 +459,6 @@ bool displayConnectionLost() {
     return true;
 }
 
-WindowFitting windowFitting() { return {fittedWidth, fittedHeight, returnTo.bounds}; }
+WindowFitting windowFitting() { return {memory.fitted.x, memory.fitted.y, memory.returnTo.bounds}; }
 
 void setFittedSize(int width, int height) { setFitted({width, height}); }

@@ -1,14 +1,14 @@
-// Window management: the game's window and its model. The window is in one
-// of four situations, read from the window system whenever it may have
-// changed: windowed (the game decides size and place), sized by the desktop
-// (maximised where the desktop keeps it so, tiled, full screen entered from
-// outside: the desktop's rectangle stands and the table is shown in it
-// between bars), the game's own full screen (F11), and hidden (minimised or
-// unmapped: nothing is asked, read or drawn). All of its state is written
-// here; what the fitting remembers between calls it keeps to itself (tests
-// look in through WindowTesting.h). The arithmetic is in WindowFit.h, the
-// requests followed until seen in Placement.h, the window system's own
-// reports in WindowSystem.h.
+// Window management: the game's window and its model. After each event
+// that said the window may have changed, the window step
+// reads the desktop's facts (WindowSystem.h), decides the situation the
+// window is in next and the step that takes it there (WindowModel.h: a pure
+// function of the facts and of what the window remembers), and takes that
+// step. The situations: windowed (the game decides size and place), sized
+// by the desktop (maximised where the desktop keeps it so, tiled, full
+// screen entered from outside: the desktop's rectangle stands and the table
+// is shown in it between bars), the game's own full screen (F11), and
+// hidden (minimised or unmapped: nothing is asked or drawn). The arithmetic
+// is in WindowFit.h, the requests followed until seen in Placement.h.
 #pragma once
 
 #include <SDL.h>
@@ -22,21 +22,24 @@ extern SDL_Window* window;
 bool createWindow(SDL_Point size);
 void destroyWindow();
 void setWindowAspectHint();
-// After a resize, a maximise and a change of the screen: windowed, the
-// window is given a table-shaped size inside the usable area of its monitor
-// and kept inside it; sized by the desktop, SDL is told the desktop's size;
-// otherwise nothing.
+
+// What an event says of the window, noted for the next window step: it
+// may have moved, been shown or hidden (any window event), or been resized
+// (a resize, a maximise, a change of the screen, its work area or the
+// window manager's state of the window).
+enum class WindowChange { Moved, Resized };
+void windowChanged(WindowChange change);
+// The window step, taken by the frame after each event: nothing when no
+// event noted a change. Windowed, a resize gives the window a table-shaped size
+// inside the usable area of its monitor and keeps it inside; a move onto
+// another monitor fits it there; sized by the desktop, SDL is told the
+// desktop's size; a full screen the desktop switched on or off by itself is
+// followed as after F11.
+void windowStep();
+// A resize noted and the step taken at once (start-up, tests).
 void fitWindowToField();
 void toggleFullscreen();
-// Every window event, before the fitting: follows a hidden window, a full
-// screen that the desktop entered or left on its own (the game then behaves
-// as after F11), a place asked for that the window has not reached yet, and
-// a window moved onto another monitor (fitted inside it).
-void followWindowState();
-// The screen, its usable area or the window manager's state of the window
-// changed: followed, and the window fitted and moved inside as after a resize.
-void windowSystemChanged();
-// Neither hidden nor minimised: there is something to draw for.
+// The situation is not hidden: there is something to draw for.
 bool windowShown();
 // The display server ended the connection: the quit that follows is a
 // failure. Said on the log the first time it is seen.

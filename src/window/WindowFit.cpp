@@ -37,7 +37,7 @@ const int scaledFromDpi = 120;
 }  // namespace
 
 SDL_Point windowFitSize(int w, int h, bool maximized, int lastWidth, int lastHeight, const WindowBorders& borders,
-                        const SDL_Rect* usable) {
+                        const SDL_Rect* usable, SDL_Point minimum) {
     // The room the usable area leaves for the window inside its frame.
     long long roomWide = 1, roomHigh = 1;
     if (usable) {
@@ -66,7 +66,15 @@ SDL_Point windowFitSize(int w, int h, bool maximized, int lastWidth, int lastHei
             next.y = clamped(std::max(1LL, limit.num * H / limit.den));
         }
     }
+    if (next.x < minimum.x || next.y < minimum.y) return minimum;
     return next;
+}
+
+SDL_Point playableMinimum(const SDL_Rect* screen) {
+    const SDL_Point half = {W / 2, clamped(rounded(1LL * H * (W / 2), W))};
+    if (!screen || screen->w <= 0 || screen->h <= 0 || (screen->w >= half.x && screen->h >= half.y)) return half;
+    const Ratio fit = smaller({screen->w, W}, {screen->h, H});
+    return {clamped(std::max(1LL, fit.num * W / fit.den)), clamped(std::max(1LL, fit.num * H / fit.den))};
 }
 
 // SDL places the client area, so its top-left corner must stay inside the

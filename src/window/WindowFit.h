@@ -14,9 +14,14 @@ struct WindowBorders {
 // Client size wanted for a w x h window (both > 0) whose last fitted size was
 // lastWidth x lastHeight; usable is null when the usable area is unknown.
 // A maximised window is given the largest fit of the usable area, whatever
-// size it reports.
+// size it reports. Never smaller than `minimum`, whatever the area leaves.
 SDL_Point windowFitSize(int w, int h, bool maximized, int lastWidth, int lastHeight, const WindowBorders& borders,
-                        const SDL_Rect* usable);
+                        const SDL_Rect* usable, SDL_Point minimum = {1, 1});
+
+// The least size a window is fitted to: half the table's units, table-shaped,
+// or the largest table-shaped size of the screen where that is smaller; null
+// for a screen not known.
+SDL_Point playableMinimum(const SDL_Rect* screen);
 
 // Client-area position for a window at x, y (client area too) with the given
 // client size: the window with its borders inside usable, or centred in it

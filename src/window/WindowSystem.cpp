@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -32,6 +33,9 @@ namespace {
 struct X11Window {
     Display* display = nullptr;
     Window window = 0;
+    // The root of the window's own screen: with several X screens SDL may
+    // make the window on another one than the display's default.
+    Window root = 0;
 };
 
 // What SDL tells of the window system behind a window; false without one.
@@ -48,8 +52,40 @@ bool x11Window(SDL_Window* window, X11Window& x) {
     if (!systemInfo(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
     x.display = info.info.x11.display;
     x.window = info.info.x11.window;
-    return x.display != nullptr;
+    if (!x.display) return false;
+    XWindowAttributes attributes;
+    x.root = XGetWindowAttributes(x.display, x.window, &attributes) ? attributes.root : DefaultRootWindow(x.display);
+    return true;
 }
+
+// Says once per kind of fact that the desktop's is out of sense and what
+// stands in for it.
+void sayOnce(bool& said, const char* what) {
+    if (!said) SDL_Log("Window: %s", what);
+    said = true;
+}
+bool workAreaSaid = false, frameSaid = false, scaleSaid = false;
+
+// A property of 32-bit items of `type`, at least `least` of them; false when
+// it is missing, of another format or type, or too short. Xlib hands 32-bit
+// items as longs, and anything else in the width it was written with.
+bool readLongs(const X11Window& x, Window of, const char* name, Atom type, unsigned long least,
+               std::vector<long>& items) {
+    Atom got = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(x.display, name, False);
+    const bool read = XGetWindowProperty(x.display, of, property, 0, 1024, False, type, &got, &format, &count, &after,
+                                         &data) == Success;
+    const bool fits = read && data && got == type && format == 32 && count >= least;
+    if (fits) items.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+    if (data) XFree(data);
+    return fits;
+}
+
+// A 32-bit item as the signed number it was written as.
+int item(long v) { return static_cast<int>(static_cast<int32_t>(v & 0xffffffffL)); }
 
 // The screen's rectangle as the server has it now; the size the connection
 // was opened with goes stale when a mode changes.
@@ -57,8 +93,7 @@ bool screenNow(const X11Window& x, SDL_Rect& screen) {
     Window root = 0;
     int rootX = 0, rootY = 0;
     unsigned int width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(x.display, DefaultRootWindow(x.display), &root, &rootX, &rootY, &width, &height, &border, &depth))
-        return false;
+    if (!XGetGeometry(x.display, x.root, &root, &rootX, &rootY, &width, &height, &border, &depth)) return false;
     screen = {0, 0, static_cast<int>(width), static_cast<int>(height)};
     return true;
 }
@@ -69,13 +104,36 @@ Window watchedRoot = 0;
 Atom workAreaAtom = 0;
 Atom windowStateAtom = 0;
 
+// Where the server put the last press or release of a button, taken from
+// its event. SDL gives a button event the pointer's place as it last heard
+// of it, which is stale after another client's grab: the pointer moved
+// while SDL heard nothing.
+struct ButtonPlace {
+    bool known = false;
+    int x = 0, y = 0;
+};
+ButtonPlace buttonPlace;
+
+// The X event comes first (SDL sends its message before its own event).
+void takeButtonPlace(SDL_MouseButtonEvent& b) {
+    if (buttonPlace.known && b.which != SDL_TOUCH_MOUSEID) {
+        b.x = buttonPlace.x;
+        b.y = buttonPlace.y;
+    }
+    buttonPlace.known = false;
+}
+
 // Keeps the window-system messages the fitting follows; SDL turns every
 // other X event into one too once they are enabled.
 int SDLCALL keepWindowSystemChanges(void*, SDL_Event* e) {
+    if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) takeButtonPlace(e->button);
     if (e->type != SDL_SYSWMEVENT) return 1;
     const SDL_SysWMmsg* msg = e->syswm.msg;
     if (!msg || msg->subsystem != SDL_SYSWM_X11) return 0;
     const XEvent& x = msg->msg.x11.event;
+    // Buttons 4 to 7 are the wheel's, which makes no button event.
+    if ((x.type == ButtonPress || x.type == ButtonRelease) && (x.xbutton.button < 4 || x.xbutton.button > 7))
+        buttonPlace = {true, x.xbutton.x, x.xbutton.y};
     // The program selects property changes on its own windows and the root only.
     if (x.type == PropertyNotify) return x.xproperty.atom == workAreaAtom || x.xproperty.atom == windowStateAtom;
     // Its own windows' configure notices are SDL's window events already.
@@ -128,26 +186,27 @@ int SDLCALL errorRaised(Display* display, XErrorEvent* e) {
 }
 
 // The server's monitors: RandR 1.5's, which include monitors set on parts
-// of one output, or else Xinerama's screens. Empty when neither tells.
+// of one output, or Xinerama's heads, whichever lists more (a server with
+// Xinerama heads may list one RandR monitor for all of them). Empty when
+// neither tells.
 std::vector<SDL_Rect> monitors(const X11Window& x) {
-    std::vector<SDL_Rect> found;
+    std::vector<SDL_Rect> randr, xinerama;
     int event = 0, error = 0, major = 0, minor = 0;
     if (XRRQueryExtension(x.display, &event, &error) && XRRQueryVersion(x.display, &major, &minor) &&
         (major > 1 || (major == 1 && minor >= 5))) {
         int count = 0;
-        XRRMonitorInfo* info = XRRGetMonitors(x.display, DefaultRootWindow(x.display), True, &count);
-        for (int i = 0; info && i < count; ++i) found.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
+        XRRMonitorInfo* info = XRRGetMonitors(x.display, x.root, True, &count);
+        for (int i = 0; info && i < count; ++i) randr.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
         if (info) XRRFreeMonitors(info);
-        if (!found.empty()) return found;
     }
     if (XineramaQueryExtension(x.display, &event, &error) && XineramaIsActive(x.display)) {
         int count = 0;
         XineramaScreenInfo* info = XineramaQueryScreens(x.display, &count);
         for (int i = 0; info && i < count; ++i)
-            found.push_back({info[i].x_org, info[i].y_org, info[i].width, info[i].height});
+            xinerama.push_back({info[i].x_org, info[i].y_org, info[i].width, info[i].height});
         if (info) XFree(info);
     }
-    return found;
+    return xinerama.size() > randr.size() ? xinerama : randr;
 }
 
 // Squared distance from a point to a rectangle, 0 inside it.
@@ -155,6 +214,27 @@ long long distanceTo(const SDL_Rect& r, SDL_Point p) {
     const long long dx = p.x < r.x ? r.x - p.x : (p.x >= r.x + r.w ? p.x - (r.x + r.w - 1) : 0);
     const long long dy = p.y < r.y ? r.y - p.y : (p.y >= r.y + r.h ? p.y - (r.y + r.h - 1) : 0);
     return dx * dx + dy * dy;
+}
+
+// The desktop's work area on the current desktop, cut to the screen; the
+// screen itself where the desktop does not tell, or tells an area out of
+// sense (empty, off the screen, less than half of it either way: no panel
+// takes that much).
+SDL_Rect workArea(const X11Window& x, const SDL_Rect& screen) {
+    std::vector<long> v, current;
+    if (!readLongs(x, x.root, "_NET_WORKAREA", XA_CARDINAL, 4, v)) return screen;
+    std::size_t desktop = 0;
+    if (readLongs(x, x.root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, 1, current) && current[0] >= 0 &&
+        static_cast<std::size_t>(current[0]) < v.size() / 4)
+        desktop = static_cast<std::size_t>(current[0]);
+    const long* a = &v[4 * desktop];
+    const SDL_Rect told = {item(a[0]), item(a[1]), item(a[2]), item(a[3])};
+    SDL_Rect area;
+    if (told.w > 0 && told.h > 0 && SDL_IntersectRect(&told, &screen, &area) && 2 * area.w >= screen.w &&
+        2 * area.h >= screen.h)
+        return area;
+    sayOnce(workAreaSaid, "the desktop's work area is out of sense: the screen's own area is used");
+    return screen;
 }
 
 }  // namespace
@@ -219,6 +299,22 @@ ManagerState managerState(SDL_Window* window) {
     return state;
 }
 
+DesktopFacts readDesktopFacts(SDL_Window* window) {
+    DesktopFacts f;
+    if (!window) return f;
+    f.flags = SDL_GetWindowFlags(window);
+    f.manager = managerState(window);
+    f.compositor = compositorPlacesWindows(window);
+    SDL_GetWindowSize(window, &f.size.x, &f.size.y);
+    f.clientSize = clientSize(window);
+    f.position = clientPosition(window);
+    f.coversScreen = coversScreen(window);
+    f.usableKnown = usableArea(window, f.usable);
+    f.screenKnown = screenArea(window, f.screen);
+    f.frameKnown = frameExtents(window, f.frame);
+    return f;
+}
+
 void askManagerToUnmaximize(SDL_Window* window) {
     X11Window x;
     if (!x11Window(window, x)) return;
@@ -232,7 +328,7 @@ void askManagerToUnmaximize(SDL_Window* window) {
     e.xclient.data.l[1] = static_cast<long>(XInternAtom(x.display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     e.xclient.data.l[2] = static_cast<long>(XInternAtom(x.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
     e.xclient.data.l[3] = 1;  // a normal application
-    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    XSendEvent(x.display, x.root, False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
     XFlush(x.display);
 }
 
@@ -241,8 +337,7 @@ SDL_Point clientPosition(SDL_Window* window) {
     X11Window x;
     if (x11Window(window, x)) {
         Window child = 0;
-        if (XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &at.x, &at.y, &child))
-            return at;
+        if (XTranslateCoordinates(x.display, x.window, x.root, 0, 0, &at.x, &at.y, &child)) return at;
     }
     if (window) SDL_GetWindowPosition(window, &at.x, &at.y);
     return at;
@@ -270,25 +365,53 @@ bool coversScreen(SDL_Window* window) {
 
 bool usableArea(SDL_Window* window, SDL_Rect& usable) {
     if (!window) return false;
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return false;
     X11Window x;
+    if (!x11Window(window, x)) return SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) == 0;
     SDL_Rect screen;
-    if (!x11Window(window, x) || !screenNow(x, screen)) return true;
-    if (!SDL_IntersectRect(&usable, &screen, &usable)) usable = {0, 0, 0, 0};
-    const std::vector<SDL_Rect> all = monitors(x);
-    if (static_cast<int>(all.size()) <= SDL_GetNumVideoDisplays()) return true;
+    if (!screenNow(x, screen)) return false;
+    const SDL_Rect area = workArea(x, screen);
     // The monitor under the window's middle, or the nearest one.
+    const std::vector<SDL_Rect> all = monitors(x);
     const SDL_Point at = clientPosition(window);
     const SDL_Point size = clientSize(window);
     const SDL_Point middle = {at.x + size.x / 2, at.y + size.y / 2};
-    const SDL_Rect* monitor = &all.front();
+    SDL_Rect monitor = screen;
     for (const SDL_Rect& m : all)
-        if (distanceTo(m, middle) < distanceTo(*monitor, middle)) monitor = &m;
-    if (!SDL_IntersectRect(&usable, monitor, &usable)) usable = {0, 0, 0, 0};
+        if (&m == &all.front() || distanceTo(m, middle) < distanceTo(monitor, middle)) monitor = m;
+    if (!SDL_IntersectRect(&area, &monitor, &usable)) usable = monitor;
+    return true;
+}
+
+bool screenArea(SDL_Window* window, SDL_Rect& screen) {
+    X11Window x;
+    if (x11Window(window, x)) return screenNow(x, screen);
+    return window && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0;
+}
+
+bool frameExtents(SDL_Window* window, WindowBorders& frame) {
+    frame = WindowBorders{};
+    X11Window x;
+    SDL_Rect screen;
+    std::vector<long> v;
+    if (!x11Window(window, x) || !screenNow(x, screen) ||
+        !readLongs(x, x.window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4, v))
+        return false;
+    const WindowBorders read = {item(v[2]), item(v[0]), item(v[3]), item(v[1])};
+    // A frame takes a strip of the screen, never a quarter of it.
+    const bool sane = read.top >= 0 && read.left >= 0 && read.bottom >= 0 && read.right >= 0 &&
+                      1LL * read.left + read.right <= screen.w / 4 && 1LL * read.top + read.bottom <= screen.h / 4;
+    if (!sane) {
+        sayOnce(frameSaid, "the desktop's frame extents are out of sense: the window is fitted without a frame");
+        return false;
+    }
+    frame = read;
     return true;
 }
 
 int desktopDpi(SDL_Window* window) {
+    // Four times 96 dpi: no screen has more, and beyond it the start size
+    // outgrows any screen.
+    const double maxDpi = 4 * 96;
     X11Window x;
     if (!x11Window(window, x)) return 0;
     const char* resources = XResourceManagerString(x.display);
@@ -302,7 +425,8 @@ int desktopDpi(SDL_Window* window) {
     if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
         // Some desktops write a fraction, such as 96.0 or 144.5.
         const double read = std::strtod(value.addr, nullptr);
-        if (read > 0 && read < 10000) dpi = static_cast<int>(std::lround(read));
+        if (read > 0 && read <= maxDpi) dpi = static_cast<int>(std::lround(read));
+        if (read > maxDpi) sayOnce(scaleSaid, "the desktop's scale is beyond 4: the window starts at scale 1");
     }
     XrmDestroyDatabase(database);
     return dpi;
@@ -363,7 +487,7 @@ void watchWindowSystem(SDL_Window* window) {
     X11Window x;
     if (!x11Window(window, x)) return;
     watchedWindow = x.window;
-    const Window root = DefaultRootWindow(x.display);
+    const Window root = x.root;
     workAreaAtom = XInternAtom(x.display, "_NET_WORKAREA", False);
     windowStateAtom = XInternAtom(x.display, "_NET_WM_STATE", False);
     watchedRoot = root;

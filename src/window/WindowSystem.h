@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "window/WindowModel.h"
+
 // Before SDL starts its video. Under Wayland the window goes through libdecor
 // even where the compositor would decorate it itself: only there does SDL
 // hold back a size the game asks for while the compositor owns the size (a
@@ -42,15 +44,10 @@ bool compositorPlacesWindows(SDL_Window* window);
 // far, SDL having taken in its answers (a configure for a new state).
 void awaitCompositor(SDL_Window* window);
 
-// The window manager's state of the window, whoever asked for it. `told` is
-// false where the window system does not say (all but X11).
-struct ManagerState {
-    bool told = false;
-    bool fullscreen = false;
-    bool maximized = false;  // in either direction: some managers do one at a time
-    bool hidden = false;     // minimised, or unmapped since it was shown
-};
+// The window manager's state of the window, whoever asked for it.
 ManagerState managerState(SDL_Window* window);
+// The desktop's facts about the window, read at once, each bounded.
+DesktopFacts readDesktopFacts(SDL_Window* window);
 // X11: asks the window manager to drop a maximised state in both directions,
 // which SDL's restore does only when it saw both.
 void askManagerToUnmaximize(SDL_Window* window);
@@ -69,15 +66,24 @@ SDL_Point clientSize(SDL_Window* window);
 // it full screen.
 bool coversScreen(SDL_Window* window);
 
-// The usable area of the window's display, false when unknown. On X11 also
-// cut to the screen's present size, which SDL does not follow when a mode
-// changes, and to the monitor under the window's middle where the server
-// has more monitors than SDL has displays (monitors set by RandR 1.5, as
-// split screens present them, or Xinerama's screens).
+// The usable area of the monitor under the window, false when unknown. On
+// X11 read by the game from the window's own screen: the desktop's work
+// area (its format checked; the screen's own area where it is out of
+// sense), cut to the screen's present size, which SDL does not follow when
+// a mode changes, and to the monitor under the window's middle (RandR 1.5's
+// monitors, as split screens present them, or Xinerama's heads, whichever
+// lists more).
 bool usableArea(SDL_Window* window, SDL_Rect& usable);
+// The window's own screen as the server has it now (elsewhere SDL's display).
+bool screenArea(SDL_Window* window, SDL_Rect& screen);
+// X11: the frame around the client area, its format checked; false, and no
+// frame, where the window manager does not tell or tells a frame out of
+// sense (a quarter of the screen or more, or negative).
+bool frameExtents(SDL_Window* window, WindowBorders& frame);
 
 // X11: the desktop's resolution for text (the resource Xft.dpi, as the
-// desktop's own programs read it); 0 when unset or elsewhere.
+// desktop's own programs read it); 0 when unset, elsewhere, or beyond four
+// times 96 (said on the log once).
 int desktopDpi(SDL_Window* window);
 
 // Wayland: the compositor ended the connection (it died, or refused what

@@ -12,6 +12,7 @@
 #include "support/Headless.h"
 #include "window/Window.h"
 #include "window/WindowFit.h"
+#include "window/WindowModel.h"
 #include "window/WindowTesting.h"
 
 #include <SDL_syswm.h>  // last: it brings in Xlib's macros
@@ -119,6 +120,42 @@ TEST(WindowFitPosition, Table) {
     }
 }
 
+// Whatever room the desktop leaves, the window is fitted to half the table
+// at least; a screen smaller than that gets the largest table it holds.
+TEST(WindowFitSize, NeverBelowAPlayableSize) {
+    const SDL_Rect large{0, 0, 1366, 768};
+    const SDL_Rect small{0, 0, 320, 240};
+    const SDL_Point half = playableMinimum(&large);
+    EXPECT_EQ(half.x, 380);
+    EXPECT_EQ(half.y, 325);
+    const SDL_Point tiny = playableMinimum(&small);
+    EXPECT_EQ(tiny.x, 280);
+    EXPECT_EQ(tiny.y, 240);
+    const SDL_Point unknown = playableMinimum(nullptr);
+    EXPECT_EQ(unknown.x, 380);
+    EXPECT_EQ(unknown.y, 325);
+
+    const struct {
+        const char* what;
+        int w, h;
+        WindowBorders borders;
+        SDL_Rect usable;
+        SDL_Point minimum;
+        SDL_Point want;
+    } cases[] = {
+        {"dragged to one unit", 1, 1, noBorders, laptop, half, {380, 325}},
+        {"a 1 x 1 area", 760, 650, noBorders, SDL_Rect{0, 0, 1, 1}, half, {380, 325}},
+        {"a frame of 100000", 760, 650, WindowBorders{100000, 100000, 0, 0}, laptop, half, {380, 325}},
+        {"above the least size: the area's fit", 1000, 855, titleBar, SDL_Rect{0, 0, 600, 560}, half, {600, 513}},
+        {"a screen smaller than half the table", 760, 650, noBorders, small, tiny, {280, 240}},
+    };
+    for (const auto& c : cases) {
+        const SDL_Point got = windowFitSize(c.w, c.h, false, 760, 650, c.borders, &c.usable, c.minimum);
+        EXPECT_EQ(got.x, c.want.x) << c.what;
+        EXPECT_EQ(got.y, c.want.y) << c.what;
+    }
+}
+
 // The desktop's resolution for text sets the start size from 120 dpi up,
 // a quarter larger, to the nearest unit; below it points are pixels.
 TEST(WindowStartSize, FollowsTheDesktopsScaleFromAQuarterUp) {
@@ -158,6 +195,101 @@ TEST(WindowFitSize, RepeatedFittingSettles) {
         EXPECT_LE(height + titleBar.top, laptop.h) << w;
         // Table-shaped: the width is the height scaled up, to the nearest unit.
         EXPECT_LE(std::abs(width * 650 - height * 760), 760 / 2 + 650 / 2) << w;
+    }
+}
+
+// The situation and step from the desktop's facts and what the window
+// remembers, without a window system.
+TEST(WindowModel, SituationAndStep) {
+    const Uint32 shown = SDL_WINDOW_SHOWN, full = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    DesktopFacts plain;
+    plain.flags = shown;
+    plain.size = {760, 650};
+    WindowMemory seen;
+    seen.everShown = true;
+    const auto facts = [&](auto change) {
+        DesktopFacts f = plain;
+        change(f);
+        return f;
+    };
+    const auto memory = [&](auto change) {
+        WindowMemory m = seen;
+        change(m);
+        return m;
+    };
+    const struct {
+        const char* what;
+        DesktopFacts facts;
+        WindowMemory memory;
+        Situation situation;
+        Step step;
+    } cases[] = {
+        {"windowed", plain, seen, Situation::Windowed, Step::Fit},
+        {"minimised", facts([&](DesktopFacts& f) { f.flags |= SDL_WINDOW_MINIMIZED; }), seen, Situation::Hidden,
+         Step::Hide},
+        {"hidden by the manager", facts([](DesktopFacts& f) {
+             f.manager = {true, false, false, true};
+         }),
+         seen, Situation::Hidden, Step::Hide},
+        {"unmapped after it was shown", facts([](DesktopFacts& f) { f.flags = SDL_WINDOW_HIDDEN; }), seen,
+         Situation::Hidden, Step::Hide},
+        {"not yet shown at the start", facts([](DesktopFacts& f) { f.flags = SDL_WINDOW_HIDDEN; }),
+         memory([](WindowMemory& m) { m.everShown = false; }), Situation::Windowed, Step::Fit},
+        {"the manager made it full screen", facts([](DesktopFacts& f) {
+             f.manager = {true, true, false, false};
+         }),
+         seen, Situation::DesktopSized, Step::EnterOutsideFullscreen},
+        {"F11, the manager following", facts([&](DesktopFacts& f) {
+             f.flags |= full;
+             f.manager = {true, true, false, false};
+         }),
+         seen, Situation::OwnFullscreen, Step::Keep},
+        {"F11, the manager not yet following", facts([&](DesktopFacts& f) {
+             f.flags |= full;
+             f.manager.told = true;
+         }),
+         seen, Situation::OwnFullscreen, Step::Keep},
+        {"the manager left full screen", facts([&](DesktopFacts& f) {
+             f.flags |= full;
+             f.manager.told = true;
+         }),
+         memory([](WindowMemory& m) { m.managerFullscreen = true; }), Situation::Windowed,
+         Step::LeaveOutsideFullscreen},
+        {"the compositor made it full screen", facts([&](DesktopFacts& f) { f.flags |= full; }), seen,
+         Situation::DesktopSized, Step::EnterOutsideFullscreen},
+        {"the compositor left full screen", plain, memory([](WindowMemory& m) { m.sdlFullscreen = true; }),
+         Situation::Windowed, Step::LeaveOutsideFullscreen},
+        {"F11 under a compositor", facts([&](DesktopFacts& f) { f.flags |= full; }),
+         memory([](WindowMemory& m) { m.sdlFullscreen = true; }), Situation::OwnFullscreen, Step::Keep},
+        {"the screen's size, full screen from outside", facts([](DesktopFacts& f) { f.coversScreen = true; }),
+         memory([](WindowMemory& m) { m.outsideFullscreen = true; }), Situation::DesktopSized, Step::Keep},
+        {"maximised by a compositor", facts([](DesktopFacts& f) {
+             f.compositor = true;
+             f.flags |= SDL_WINDOW_MAXIMIZED;
+         }),
+         seen, Situation::DesktopSized, Step::StandDesktopSize},
+        {"minimised under a compositor while maximised", facts([](DesktopFacts& f) {
+             f.compositor = true;
+             f.flags |= SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+         }),
+         seen, Situation::Hidden, Step::Hide},
+        {"maximised on X11: the fitting answers it", facts([](DesktopFacts& f) {
+             f.manager = {true, false, true};
+         }),
+         seen, Situation::Windowed, Step::Fit},
+        {"in the tile the desktop keeps", plain, memory([](WindowMemory& m) {
+             m.keptSize = {760, 650};
+         }),
+         Situation::DesktopSized, Step::StandDesktopSize},
+        {"out of the tile kept before", plain, memory([](WindowMemory& m) {
+             m.keptSize = {1020, 741};
+         }),
+         Situation::Windowed, Step::Fit},
+    };
+    for (const auto& c : cases) {
+        const Decision d = decideWindow(c.facts, c.memory);
+        EXPECT_EQ(static_cast<int>(d.situation), static_cast<int>(c.situation)) << c.what;
+        EXPECT_EQ(static_cast<int>(d.step), static_cast<int>(c.step)) << c.what;
     }
 }
 
@@ -262,6 +394,21 @@ TEST_F(WindowOffscreen, FullScreenTwiceRestoresPlaceAndSize) {
     EXPECT_EQ(after.y, before.y);
     EXPECT_EQ(after.w, before.w);
     EXPECT_EQ(after.h, before.h);
+}
+
+// A resize that is table-shaped already (as a window manager keeping the
+// aspect hint makes every drag) is the size the window is placed by.
+TEST_F(WindowOffscreen, TableShapedResizeIsTheSizePlacedBy) {
+    SDL_SetWindowSize(window, 600, 513);
+    SDL_SetWindowPosition(window, 700, 400);
+    fitWindowToField();
+    EXPECT_EQ(windowFitting().fittedWidth, 600);
+    EXPECT_EQ(windowFitting().fittedHeight, 513);
+    const SDL_Rect r = bounds();
+    EXPECT_EQ(r.w, 600);
+    EXPECT_EQ(r.h, 513);
+    EXPECT_EQ(r.x, 1024 - 600);
+    EXPECT_EQ(r.y, 768 - 513);
 }
 
 TEST_F(WindowOffscreen, NoWindowDoesNothing) {

@@ -9,7 +9,7 @@
 #   game in a tile of its own and in a tile halved by a second window,
 #   through sway's XWayland and natively: the table as large as the tile
 #   allows, centred, every edge of the tile painted, a click on the stock
-#   drawing a card.
+#   drawing a card, also after F11 there and back.
 # Usage: bash wayland_desktops.sh <zarn binary> <build dir> [mutter|sway]...
 set -u
 bin=$1
@@ -185,6 +185,14 @@ sway_game() {
     await 30 sway_tile || die "sway, $what: the game's tile never showed"
     await 30 read_table || die "sway, $what: the table never showed"
     tile_cases "sway, $what, a tile of its own"
+    # F11 twice: the whole output, then back into the tile as sway configures it.
+    full() { sway_tile && [ "$cw" -eq "$outputW" ] && [ "$ch" -eq "$outputH" ] && table_fills_area; }
+    xdotool key F11
+    check "sway, $what: F11: the table as large as the output allows" await 20 full
+    xdotool key F11
+    back_in_tile() { sway_tile && [ "$cw" -lt "$outputW" ] && table_fills_area; }
+    check "sway, $what: F11 twice: back in the tile, the table as large as it allows" await 20 back_in_tile
+    tile_cases "sway, $what, F11 twice"
     DISPLAY=$xwayland xmessage -name second "a second window" >/dev/null 2>&1 &
     other=$!
     halved() { sway_tile && [ $((2 * cw)) -le 1024 ]; }

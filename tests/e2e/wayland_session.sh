@@ -2,8 +2,9 @@
 # The game as a native Wayland client (SDL's wayland driver) under weston,
 # whose X11 backend runs in an Xvfb of our own and takes xdotool's input:
 # the table is found in screenshots by its grey top bar. The window has a
-# title bar; a maximised window keeps the compositor's size and shows the
-# table centred between bars, where clicks land, and F11 there and back
+# title bar; minimised and restored it comes back as it was; a maximised
+# window keeps the compositor's size and shows the table centred between
+# bars, where clicks land, and F11 there and back
 # returns to it; a corner resize never ends larger than the size the
 # compositor proposed; F11 goes there and back; the title bar's close button
 # and a SIGTERM end the game cleanly, and only they end it.
@@ -70,6 +71,23 @@ settled_table
 check "starts 760 wide" [ "$tw" -eq 760 ]
 check "has a title bar" title_bar
 before="$tw"
+
+# Minimised through the title bar's button, and brought back through weston's
+# window switcher: the same place and size, the title bar, and clicks land.
+started="$tx $ty $tw"
+xdotool mousemove $((tx + tw - 80)) $((ty - 12)) click 1 mousemove $((outputW - 1)) $((outputH - 1))
+no_table() { ! read_table; }
+check "minimised: the table leaves the screen" await 20 no_table
+xdotool key super+Tab
+xdotool keyup super
+back_as_started() { read_table && [ "$tx $ty $tw" = "$started" ]; }
+check "minimised and restored: the same place and size" await 20 back_as_started
+settled_table
+check "minimised and restored: has a title bar" title_bar
+click_table 64 114
+check "minimised and restored: a click on the stock draws a card" await 10 waste_shows_card
+xdotool key ctrl+z
+check "minimised and restored: Ctrl+Z takes the card back" await 10 waste_empty
 
 # Maximised: the compositor's size stands, the table fills its height with
 # bars beside it, and a click on the stock lands on the stock.

@@ -2,16 +2,20 @@
 # The window under real window managers, each on an Xvfb of its own with a
 # 1366 x 768 screen, one table of cases for all of them: the start, a widened
 # window, maximising, each followed by minimising and restoring as a taskbar
-# does, F11 there and back, full screen that the window manager switches on
-# and off by itself, and the screen shrinking under the window. Under
+# does, F11 there and back, a click after another program held the pointer,
+# full screen that the window manager switches on and off by itself, and
+# the screen shrinking under the window. Under
 # openbox also the aspect hint as the window manager sees it, resizing from
 # outside, maximising from several sizes, a window moved off the screen, and
 # that plain window events (moves, focus) never rewrite the hint. Under the
 # tiling i3 the window has the size of its tile, where a request to minimise
 # leaves it, and the table is shown in it between bars. Then, under openbox,
-# screens of other kinds: two monitors on one X screen, and a 3840 x 2160
-# screen at a desktop scale of 2 and of 1, switched to 1920 x 1080 under a
-# full-screen window.
+# screens of other kinds: two monitors on one X screen (and a table-shaped
+# window moved across them), Xinerama heads that RandR lists as one monitor
+# (Xephyr), and a 3840 x 2160 screen at a desktop scale of 2 and of 1,
+# switched to 1920 x 1080 under a full-screen window. Without a window
+# manager: two X screens, and desktop facts out of sense (work areas, frame
+# extents, a desktop scale beyond 4).
 # Usage: bash window_manager.sh <zarn binary> <build dir> [manager or screen]...
 set -u
 bin=$1
@@ -22,7 +26,7 @@ sync_tool=$build/tests/e2e_window_sync
 screenW=1366
 screenH=768
 managers=(openbox xfwm4 metacity marco icewm fluxbox jwm i3)
-screens=(monitors 4k)
+screens=(monitors 4k hostile xinerama screens)
 selected=("${managers[@]}" "${screens[@]}")
 [ $# -eq 0 ] || selected=("$@")
 
@@ -182,6 +186,30 @@ check_stock_click() {
     fi
 }
 
+# click_after_grab WHAT: another program holds the pointer (a menu of its
+# own) while it moves from the middle of the table onto the stock; the click
+# there once the pointer is let go draws a card, and Ctrl+Z takes it back.
+click_after_grab() {
+    local px py said="" grabber
+    read -r px py < <(table_pixel 380 400)
+    move_pointer "$id" "$px" "$py"
+    "$sync_tool" "$id" 30 >/dev/null 2>&1
+    coproc GRAB { "$build/tests/e2e_pointer_grab"; }
+    grabber=$GRAB_PID
+    read -r said <&"${GRAB[0]}"
+    [ "$said" = grabbed ] || fail "$1: another program holds the pointer (precondition)"
+    read -r px py < <(table_pixel 64 114)
+    move_pointer "$id" "$px" "$py"
+    eval "exec ${GRAB[1]}>&-"
+    wait "$grabber"
+    "$sync_tool" "$id" 30 >/dev/null 2>&1
+    xdotool click 1
+    check "$1: a click on the stock after another program held the pointer draws a card" await 10 waste_shows_card
+    xdotool key ctrl+z
+    read -r px py < <(table_pixel 166 114)
+    await_window_pixel "$id" "$px" "$py" "$green" 10 || fail "$1: Ctrl+Z did not take the card back"
+}
+
 # minimise_round_trips WHAT: minimised, and restored through
 # _NET_ACTIVE_WINDOW as a taskbar does, three times over: shown again each
 # time at the same place and size, inside the work area; then a click on the
@@ -297,6 +325,8 @@ common_cases() {
     await 10 focus_on "$second" || fail "$wm: another window has the focus (precondition)"
     check_stock_click "$wm: another window has the focus" back
     end_process "$other"
+    activate "$id"
+    click_after_grab "$wm"
 
     # Full screen from the window manager: as after F11, and F11 leaves it.
     wmctrl -i -r "$id" -b add,fullscreen
@@ -430,7 +460,8 @@ alive() { kill -0 "$app" 2>/dev/null; }
 exited_cleanly() { [ "$status" = 0 ]; }
 close_game() {
     check "$1: the program survived all of it" alive
-    wmctrl -i -c "$id"
+    # With no window manager to ask the window to close, a stop signal.
+    if [ "$wm" = none ]; then kill -TERM "$app"; else wmctrl -i -c "$id"; fi
     await_exit "$app" 30 && app=""
     check "$1: closing the window ends the program with status 0" exited_cleanly
     [ "$failures" -eq 0 ] || {
@@ -500,6 +531,17 @@ monitors_cases() {
         settle
         check "two monitors: 1000 x 855 moved onto the small one and resized there: inside it" inside_area $small
         check "two monitors: 1000 x 855 moved onto the small one and resized there: table-shaped" shaped
+
+        # Resized to a size the aspect hint keeps table-shaped, then moved
+        # over the large one's corner: pulled inside by the size it has.
+        xdotool windowsize "$id" 600 513
+        settle
+        check "two monitors: resized to 600 x 513 (precondition)" size_is 600 513
+        xdotool windowmove "$id" 3000 700
+        settle
+        at_corner() { [ $((x + w + fr)) -eq $((1366 + 1920)) ] && [ $((y + h + fb)) -eq 1080 ]; }
+        check "two monitors: 600 x 513 moved over the large one's corner: at its corner" at_corner
+        check "two monitors: 600 x 513 moved over the large one's corner: same size" size_is 600 513
     }
     close_game "two monitors"
     end_screen
@@ -544,6 +586,133 @@ large_screen_cases() {
     end_screen
 }
 
+# new_xephyr NAME HOST-DISPLAY XEPHYR OPTION...: an Xephyr of our own on the
+# host display, as DISPLAY; its pid in server.
+new_xephyr() {
+    local name=$1 host=$2 number="" file="$work/xephyr-$1"
+    shift 2
+    : >"$file.display"
+    DISPLAY=$host Xephyr -displayfd 3 -nolisten tcp -noreset "$@" 3>"$file.display" >"$file.log" 2>&1 &
+    server=$!
+    servers+=("$server")
+    for _ in $(seq 100); do
+        if read -r number 2>/dev/null <"$file.display" && [[ $number =~ ^[0-9]+$ ]]; then
+            export DISPLAY=:$number
+            return 0
+        fi
+        sleep 0.1
+    done
+    cat "$file.log" >&2
+    die "no Xephyr for $name"
+}
+
+# Xinerama heads of 1366 x 768 and 800 x 600 side by side, of which RandR
+# lists one monitor only: moved onto the small head the window is fitted
+# inside it, and maximised there it stays there.
+xinerama_cases() {
+    new_xvfb xinerama_host 2200x800x24 || die "no Xvfb for Xephyr"
+    # shellcheck disable=SC2154  # new_xvfb sets xinerama_host_display
+    new_xephyr xinerama "$xinerama_host_display" +xinerama -screen 1366x768 -screen 800x600
+    screenW=2166 screenH=768
+    local small="1366 0 800 600"
+    start_window_manager openbox || die "no openbox"
+    start_game "Xinerama heads"
+    settle
+    xdotool windowmove "$id" 1500 50
+    settle
+    # shellcheck disable=SC2086  # the area's four numbers
+    {
+        check "Xinerama heads: moved onto the 800 x 600 head: inside it" inside_area $small
+        check "Xinerama heads: moved onto the 800 x 600 head: table-shaped" shaped
+        wmctrl -i -r "$id" -b add,maximized_vert,maximized_horz
+        settle
+        check "Xinerama heads: maximised on the 800 x 600 head: inside it" inside_area $small
+        check "Xinerama heads: maximised on the 800 x 600 head: as large as fits in it" fills_height 600
+    }
+    close_game "Xinerama heads"
+    end_screen
+}
+
+# Two X screens, 1280 x 1024 and 800 x 600, the game started on the second
+# (DISPLAY=:N.1) and no window manager: the window is fitted to the facts
+# of the screen it is on.
+# shellcheck disable=SC2154  # new_xvfb sets screens_*
+two_screens_cases() {
+    new_xvfb screens 1280x1024x24 -screen 1 800x600x24 || die "no Xvfb for two screens"
+    server=$screens_pid
+    export DISPLAY=$screens_display.1
+    start_game "two X screens"
+    settle
+    local screen_w screen_h
+    read -r screen_w screen_h < <(xwininfo -id "$(xwininfo -id "$id" -children | awk '/Root window id/ {print $4}')" |
+        awk '/  Width:/ {w=$NF} /  Height:/ {h=$NF} END {print w, h}')
+    screenW=$screen_w screenH=$screen_h
+    check "two X screens: on a screen of ${screenW}x$screenH: starts at 760 x 650 where it fits" size_is 760 650
+    check "two X screens: inside its own screen" inside_area 0 0 "$screenW" "$screenH"
+    xdotool windowsize "$id" 900 650
+    settle
+    check "two X screens: resized to 900 x 650: table-shaped" shaped
+    check "two X screens: resized to 900 x 650: about 900 wide" near_width 900
+    close_game "two X screens"
+    end_screen
+}
+
+# Desktop facts out of sense, on a bare server whose properties nobody
+# rewrites: work areas empty, 1 x 1, off the screen, negative or in 16-bit
+# items, frame extents larger than the screen on one side, and a desktop
+# scale beyond 4. Each time the window stays table-shaped, at least half the
+# table's size and on the screen, through a resize and F11 twice.
+# The client area on the screen: the frame's extents are the hostile facts.
+playable() {
+    shaped && [ "$w" -ge 380 ] && [ "$h" -ge 325 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+        [ $((x + w)) -le "$screenW" ] && [ $((y + h)) -le "$screenH" ]
+}
+hostile_round() {
+    local what=$1
+    settle
+    check "$what: playable at the start" playable
+    xdotool windowsize "$id" 900 650
+    settle
+    check "$what: resized to 900 x 650: playable" playable
+    xdotool windowfocus --sync "$id"
+    xdotool key F11
+    settle
+    xdotool key F11
+    settle
+    check "$what: F11 twice: playable" playable
+}
+hostile_cases() {
+    new_screen hostile 1366 768
+    local area extents
+    for area in "32c 0,0,0,0" "32c 0,0,1,1" "32c 5000,5000,800,600" "32c 4294967196,4294967196,4294967246,4294967246" \
+        "16c 0,0,1,1"; do
+        # shellcheck disable=SC2086  # the format and the items
+        set -- $area
+        xprop -root -format _NET_WORKAREA "$1" -set _NET_WORKAREA "$2"
+        start_game "work area $area"
+        hostile_round "work area $area"
+        close_game "work area $area"
+    done
+    xprop -root -remove _NET_WORKAREA
+    start_game "frame extents"
+    for extents in "32c 100000,0,0,0" "32c 2147483647,2147483647,2147483647,2147483647" "32c 0,0,5000,0" \
+        "32c 0,0,0,5000"; do
+        # shellcheck disable=SC2086  # the format and the items
+        set -- $extents
+        xprop -id "$id" -format _NET_FRAME_EXTENTS "$1" -set _NET_FRAME_EXTENTS "$2"
+        hostile_round "frame extents $extents"
+    done
+    close_game "frame extents"
+    for dpi in 2100 9999; do
+        echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+        start_game "Xft.dpi $dpi"
+        settle
+        check "Xft.dpi $dpi: starts at 760 x 650" size_is 760 650
+        close_game "Xft.dpi $dpi"
+    done
+    end_screen
+}
+
 for wm in "${selected[@]}"; do
     case $wm in
     openbox | xfwm4 | metacity | marco | icewm | fluxbox | jwm | i3) manager_cases ;;
@@ -554,6 +723,18 @@ for wm in "${selected[@]}"; do
     4k)
         wm=openbox
         large_screen_cases
+        ;;
+    hostile)
+        wm=none
+        hostile_cases
+        ;;
+    xinerama)
+        wm=openbox
+        xinerama_cases
+        ;;
+    screens)
+        wm=none
+        two_screens_cases
         ;;
     *) die "no such window manager or screen: $wm" ;;
     esac
