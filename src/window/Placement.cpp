@@ -1,4 +1,5 @@
-// Places and sizes asked for until seen, corrected by how far each landed off.
+// The one request tracker: places and sizes asked for until seen, corrected
+// by how far each landed off, and the one budget every kind of request spends.
 #include "window/Placement.h"
 
 #include <cstdlib>
@@ -9,13 +10,14 @@ namespace {
 
 // The one request, kept with the rest of what the window remembers.
 Request& request() { return windowMemory().request; }
-const int placementTries = 4;
+// The budget: a request the window manager ignores, or a maximise's answer
+// it never lets stand, is given up; a window the user then moves is left
+// where the user put it. A fitted size's rounds each take a unit or so off.
+const int requestAsks = 12;
+const Uint32 requestPatienceMs = 5000;
 // A size further off than this is the window manager's choice or the
 // user's, not its rounding: it is left as it is.
 const int sizeSlack = 4;
-// A request the window manager ignores is given up; a window the user then
-// moves is left where the user put it.
-const Uint32 placementPatienceMs = 2000;
 
 // How far a size asked for may be from the one wanted: a manager that
 // rounds down needs one unit more.
@@ -66,21 +68,28 @@ void askAgain(SDL_Window* window) {
         asked = true;
     }
     if (!asked) return;
-    ++placement.tries;
+    ++placement.asks;
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && reached(clientPosition(window), clientSize(window)))
         placement.pending = false;
 }
 
-// A new pending placement: to `at` where given, to `size` where given.
+// A new request, its whole budget left.
+void beginRequest() {
+    request() = Request{};
+    request().since = SDL_GetTicks();
+}
+
+// A new pending placement: to `at` where given, to `size` where given. A
+// maximise's answer places the window as part of it, on its own budget.
 void startPlacement(SDL_Window* window, const SDL_Point* at, const SDL_Point* size) {
+    if (!request().maximizing) beginRequest();
     Request& placement = request();
-    placement = Request{};
     placement.pending = true;
+    placement.looked = false;
     placement.placed = at != nullptr;
     if (at) placement.target = placement.asked = *at;
     placement.sized = size != nullptr;
     if (size) placement.targetSize = placement.askedSize = *size;
-    placement.since = SDL_GetTicks();
     askAgain(window);
 }
 
@@ -93,14 +102,37 @@ void awaitSize(SDL_Window* window, SDL_Point size) { startPlacement(window, null
 void followPlacement(SDL_Window* window) {
     Request& placement = request();
     if (!placement.pending) return;
-    if (placement.tries >= placementTries || SDL_GetTicks() - placement.since > placementPatienceMs) {
+    if (!requestBudgetLeft()) {
         placement.pending = false;
         return;
     }
     askAgain(window);
 }
 
-void dropPlacement() { request().pending = false; }
+void dropRequest() { request() = Request{}; }
+
+void beginMaximizeAnswer(SDL_Point size) {
+    beginRequest();
+    request().maximizing = true;
+    request().answer = size;
+}
+
+void beginSizeRequest(SDL_Point size) {
+    Request& r = request();
+    if (!r.pending) r = Request{};
+    // Asked and answered within the fitting: never awaited by later steps.
+    r.sized = false;
+    r.targetSize = r.askedSize = size;
+    r.asks = 0;
+    r.since = SDL_GetTicks();
+}
+
+bool requestBudgetLeft() {
+    const Request& r = request();
+    return r.asks < requestAsks && SDL_GetTicks() - r.since <= requestPatienceMs;
+}
+
+void countAsk() { ++request().asks; }
 
 bool placementPending() { return request().pending; }
 
@@ -119,6 +151,8 @@ bool sizePending(SDL_Window* window, SDL_Point& size) {
 SizeAnswer askForSize(SDL_Window* window, SDL_Point size, SDL_Point now) {
     SDL_Point answer = now;
     for (int ask = 0; ask < 2; ++ask) {
+        countAsk();
+        request().askedSize = size;
         SDL_SetWindowSize(window, size.x, size.y);
         answer = clientSize(window);
         if (answer != now || nearSize(answer, size)) return {answer, false, answer != size};

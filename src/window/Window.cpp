@@ -22,13 +22,6 @@ constexpr Uint32 fullscreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN
 
 bool isFullscreen(Uint32 flags) { return (flags & fullscreenFlags) != 0; }
 
-// Bounds for a window manager that never lets a maximise's answer stand.
-const int settlingRounds = 12;
-const Uint32 settlingPatienceMs = 5000;
-// Rounds of the fitting against a window manager's own rounding; each takes
-// a unit or so off.
-const int fittingRounds = 8;
-
 void takeStep(const DesktopFacts& facts, bool fit, bool follow);
 
 void setFitted(SDL_Point size) { memory.fitted = size; }
@@ -44,10 +37,7 @@ void setWindowIcon() {
 
 // Nothing asked of the window manager is followed any more: a place or size
 // on its way, or the steps after a maximise answered.
-void dropRequests() {
-    dropPlacement();
-    memory.settling.active = false;
-}
+void dropRequests() { dropRequest(); }
 
 // --- Hidden ---------------------------------------------------------------
 
@@ -131,11 +121,13 @@ struct Room {
 // Asks for the size a resize is answered with, and, where the window
 // manager rounds it its own way (openbox makes the height follow the
 // width), for the size the fitting gives its answer, round after round as
-// the window events would, until a size stands. False when the manager keeps
-// the window's size: then that size stands.
+// the window events would, until a size stands or the request's budget is
+// spent. False when the manager keeps the window's size: then that size
+// stands.
 bool askForFittedSize(SDL_Point size, const Room& room) {
     SDL_Point now = clientSize(window);
-    for (int round = 0; round < fittingRounds; ++round) {
+    beginSizeRequest(size);
+    while (requestBudgetLeft()) {
         const SizeAnswer answer = askForSize(window, size, now);
         if (answer.kept) {
             keepDesktopSize(now);
@@ -156,9 +148,8 @@ bool askForFittedSize(SDL_Point size, const Room& room) {
 void answerMaximize(const DesktopFacts& f, const Room& room) {
     const SDL_Point size = windowFitSize(f.size.x, f.size.y, true, memory.fitted.x, memory.fitted.y, room.borders,
                                          room.usable, room.minimum);
-    Settling& settling = memory.settling;
-    if (!settling.active) settling = {true, size, {}, 0, SDL_GetTicks()};
-    settling.size = size;
+    if (!memory.request.maximizing) beginMaximizeAnswer(size);
+    memory.request.answer = size;
     SDL_RestoreWindow(window);
     askManagerToUnmaximize(window);
     if (askForSize(window, size, f.clientSize).kept) {
@@ -173,28 +164,32 @@ void answerMaximize(const DesktopFacts& f, const Room& room) {
 
 // The window manager's steps after a maximise answered: the answer is given
 // again, centred with the frame the restored window really has, until it
-// stands. False once the patience is spent: then the window is fitted anew.
+// stands. False once the request's budget is spent: then the window is
+// fitted anew.
 bool settleMaximize(const DesktopFacts& f, const Room& room) {
-    Settling& settling = memory.settling;
+    Request& r = memory.request;
     // A manager that rounds the answer its own way (openbox makes the height
     // follow the width) shows the same size a unit or so off round after
     // round: the fitting's rounds take it from there.
-    const bool stuck = f.size == settling.seen && f.size != settling.size;
-    settling.seen = f.size;
-    if (stuck || ++settling.rounds > settlingRounds || SDL_GetTicks() - settling.since > settlingPatienceMs) {
-        settling.active = false;
+    const bool stuck = f.size == r.seen && f.size != r.answer;
+    r.seen = f.size;
+    if (stuck || !requestBudgetLeft()) {
+        r.maximizing = false;
         return false;
     }
-    const SDL_Point size = settling.size;
+    const SDL_Point size = r.answer;
     SDL_Point pending;
-    if (f.size != size && !sizePending(window, pending)) SDL_SetWindowSize(window, size.x, size.y);
+    if (f.size != size && !sizePending(window, pending)) {
+        countAsk();
+        SDL_SetWindowSize(window, size.x, size.y);
+    }
     setFitted(size);
     if (room.usable) {
         const SDL_Point place = windowFitPosition(0, 0, size, true, room.borders, *room.usable);
         SDL_Point target;
         if (!placePending(target) || place != target) placeWindow(window, place, &size);
     }
-    if (f.size == size && !placementPending()) settling.active = false;
+    if (f.size == size && !placementPending()) r.maximizing = false;
     setWindowAspectHint();
     return true;
 }
@@ -245,7 +240,7 @@ void fitWindowed(const DesktopFacts& f) {
         answerMaximize(f, room);
         return;
     }
-    if (memory.settling.active && settleMaximize(f, room)) return;
+    if (memory.request.maximizing && settleMaximize(f, room)) return;
     // A size asked for and on its way: SDL already reports the request.
     SDL_Point pending;
     if (sizePending(window, pending)) {

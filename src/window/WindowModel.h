@@ -41,30 +41,27 @@ struct DesktopFacts {
 
 enum class Situation { Hidden, OwnFullscreen, DesktopSized, Windowed };
 
-// A place and size asked of the window manager and followed until seen,
-// corrected by how far each request landed off.
+// What was asked of the window manager and not yet seen, whatever the
+// kind: a place (and size) asked again, corrected by how far each request
+// landed off; a fitted size asked round after round against the manager's
+// own rounding; a maximise answered with the largest table-shaped window
+// that fits, centred, given again as the manager's own steps come back
+// (one direction at a time, its restore geometry, the frame it restores)
+// until it stands. One budget for all: a request is given up after so many
+// asks or so long.
 struct Request {
-    bool pending = false;
-    bool placed = false;  // a place was asked for
+    bool pending = false;  // a place or size on its way
+    bool placed = false;   // a place was asked for
     SDL_Point target{};
     SDL_Point asked{};
     bool sized = false;  // a size was asked for, or is awaited from the window manager
     SDL_Point targetSize{};
     SDL_Point askedSize{};
-    bool looked = false;  // seen once since the request: what it shows now is an answer
-    int tries = 0;
-    Uint32 since = 0;
-};
-
-// A maximise answered with the largest table-shaped window that fits,
-// centred: the window manager's own steps that come back after it (one
-// direction at a time, its restore geometry, the frame it restores) are
-// taken as steps until the answer stands, not as the user's resizes.
-struct Settling {
-    bool active = false;
-    SDL_Point size{};
-    SDL_Point seen{};  // the size of the round before
-    int rounds = 0;
+    bool looked = false;      // seen once since the request: what it shows now is an answer
+    bool maximizing = false;  // a maximise's answer of `answer` is being given
+    SDL_Point answer{};
+    SDL_Point seen{};  // the size at the step before, while maximizing
+    int asks = 0;      // the budget spent
     Uint32 since = 0;
 };
 
@@ -103,7 +100,6 @@ struct WindowMemory {
     SDL_Rect fittedArea{};
     bool fittedAreaKnown = false;
     Request request;
-    Settling settling;
     // What the events since the last step asked of the next: to follow the
     // window (any window event), and to fit it (a resize, a maximise, a
     // change of the screen, the work area or the manager's state).
