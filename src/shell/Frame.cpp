@@ -183,8 +183,8 @@ void frame() {
         redraw = true;
         dispatch(e);
         release(e);
-        windowStep();
     }
+    windowStep();
 
     // Hidden or minimised, nothing is drawn and the flight waits: the loop
     // rests until the window is shown again, which redraws it.

@@ -73,6 +73,22 @@ void askAgain(SDL_Window* window) {
         placement.pending = false;
 }
 
+// Asks until the window is seen where it was asked to go. SDL waits for the
+// window manager's answer to each ask: one that moved the window already
+// shows where it landed, and no window event need follow (none does where
+// SDL has heard of the place already), so the landing is looked at and
+// corrected at once; one not answered yet is looked at on the next window
+// event. A window not shown yet is placed again once it is.
+void askUntilSeen(SDL_Window* window) {
+    while (request().pending && requestBudgetLeft()) {
+        const SDL_Point at = clientPosition(window), size = clientSize(window);
+        const int asks = request().asks;
+        askAgain(window);
+        if (request().asks == asks || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
+        if (clientPosition(window) == at && clientSize(window) == size) return;
+    }
+}
+
 // A new request, its whole budget left.
 void beginRequest() {
     request() = Request{};
@@ -90,7 +106,7 @@ void startPlacement(SDL_Window* window, const SDL_Point* at, const SDL_Point* si
     if (at) placement.target = placement.asked = *at;
     placement.sized = size != nullptr;
     if (size) placement.targetSize = placement.askedSize = *size;
-    askAgain(window);
+    askUntilSeen(window);
 }
 
 }  // namespace
@@ -106,7 +122,7 @@ void followPlacement(SDL_Window* window) {
         placement.pending = false;
         return;
     }
-    askAgain(window);
+    askUntilSeen(window);
 }
 
 void dropRequest() { request() = Request{}; }

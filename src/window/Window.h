@@ -1,5 +1,5 @@
-// Window management: the game's window and its model. After each event
-// that said the window may have changed, the window step
+// Window management: the game's window and its model. Once per frame,
+// when the frame's events said the window may have changed, the window step
 // reads the desktop's facts (WindowSystem.h), decides the situation the
 // window is in next and the step that takes it there (WindowModel.h: a pure
 // function of the facts and of what the window remembers), and takes that
@@ -29,8 +29,8 @@ void setWindowAspectHint();
 // window manager's state of the window).
 enum class WindowChange { Moved, Resized };
 void windowChanged(WindowChange change);
-// The window step, taken by the frame after each event: nothing when no
-// event noted a change. Windowed, a resize gives the window a table-shaped size
+// The frame's one window step, after its events: nothing when no event
+// noted a change. Windowed, a resize gives the window a table-shaped size
 // inside the usable area of its monitor and keeps it inside; a move onto
 // another monitor fits it there; sized by the desktop, SDL is told the
 // desktop's size; a full screen the desktop switched on or off by itself is
