@@ -14,9 +14,6 @@
 
 #include "window/WindowModel.h"
 
-// The remembered state of the window, kept by Window.cpp.
-WindowMemory& windowMemory();
-
 // Asks for the client area at `at`, and for `size` where given (already
 // asked for by the caller). A maximise's answer goes on with its budget.
 void placeWindow(SDL_Window* window, SDL_Point at, const SDL_Point* size = nullptr);

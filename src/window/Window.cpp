@@ -16,7 +16,7 @@ SDL_Window* window = nullptr;
 
 namespace {
 
-WindowMemory memory;
+WindowMemory& memory = windowMemory();
 
 constexpr Uint32 fullscreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -382,8 +382,6 @@ void takeStep(const DesktopFacts& f, bool fit, bool follow) {
 }
 
 }  // namespace
-
-WindowMemory& windowMemory() { return memory; }
 
 bool createWindow(SDL_Point size) {
     const auto make = [](SDL_Point at) {

@@ -50,3 +50,8 @@ Decision decideWindow(const DesktopFacts& f, const WindowMemory& m) {
 }
 
 bool windowMaximized(const DesktopFacts& facts) { return maximized(facts); }
+
+WindowMemory& windowMemory() {
+    static WindowMemory memory;
+    return memory;
+}

@@ -121,5 +121,8 @@ struct Decision {
     Step step;
 };
 Decision decideWindow(const DesktopFacts& facts, const WindowMemory& memory);
+// The window's one memory, which the window's steps and the request tracker
+// both keep.
+WindowMemory& windowMemory();
 // Maximised as the window manager has it where it tells, else as SDL has it.
 bool windowMaximized(const DesktopFacts& facts);
